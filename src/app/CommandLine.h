@@ -1,0 +1,21 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace wl {
+
+struct CommandLine {
+    std::string dataDir;      // empty: $XDG_DATA_HOME/wreckline
+    bool headless = false;
+    std::string scene;        // empty: the first scene of the game
+    std::optional<int64_t> frames;  // frames to step; headless default 1
+    uint32_t seed = 12345;
+    std::string logFile;      // empty: <data dir>/wreckline.log
+};
+
+// Parses argv into options. Returns -1 to go on, or the exit code to leave with
+// (0 after --help or --version, 2 for unknown flags or bad values).
+int ParseCommandLine(int argc, char** argv, CommandLine& out);
+
+}  // namespace wl

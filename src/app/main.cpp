@@ -1,0 +1,12 @@
+// wreckline: the game's entry point. Parses the command line, sets up the log,
+// the data folder and the settings store, then runs the first scene in a window
+// or headless.
+#include "app/CommandLine.h"
+#include "app/Run.h"
+
+int main(int argc, char** argv)
+{
+    wl::CommandLine options;
+    if (int code = wl::ParseCommandLine(argc, argv, options); code >= 0) return code;
+    return wl::Run(options);
+}

@@ -1,0 +1,90 @@
+#pragma once
+#include "platform/core/Object.h"
+#include "platform/core/Routine.h"
+
+#include <cstdint>
+#include <list>
+#include <string>
+
+namespace wl {
+
+class GameObject;
+class Transform;
+class Scene;
+struct Collision;  // defined by the physics layer
+class Collider;    // defined by the physics layer
+
+// A behaviour attached to a game object. The scene calls the hooks in this order
+// each frame: Start (once, before the first update), FixedUpdate and the contact
+// hooks for each fixed step, Update, routines, LateUpdate. Awake and OnEnable run
+// when the component comes to life in an active object (after the whole batch of
+// objects it was built with exists, so fields set by a builder are in place).
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override;
+
+    GameObject& gameObject() const { return *gameObject_; }
+    Transform& transform() const;
+    Scene& scene() const;
+    const std::string& name() const;
+    const std::string& tag() const;
+    bool CompareTag(std::string_view t) const;
+
+    // Disabled components get no Start, Update, FixedUpdate or LateUpdate.
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool value);
+    bool isActiveAndEnabled() const;
+
+    template <class T> T* GetComponent() const;
+
+    // Timed routines belong to the component: they stop when it is destroyed or its
+    // object is deactivated. The routine runs at once up to its first wait.
+    void StartCoroutine(Routine routine);
+    void StopAllCoroutines();
+    int runningRoutineCount() const { return static_cast<int>(routines_.size()); }
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnCollisionEnter(const Collision&) {}
+    virtual void OnCollisionStay(const Collision&) {}
+    virtual void OnCollisionExit(const Collision&) {}
+    virtual void OnTriggerEnter(Collider&) {}
+    virtual void OnTriggerExit(Collider&) {}
+
+    // Engine bookkeeping, used by Scene and GameObject.
+    bool awakened() const { return awakened_; }
+    bool started() const { return started_; }
+    bool destroyPending() const { return destroyPending_; }
+    void ResumeRoutines();
+
+private:
+    friend class GameObject;
+    friend class Scene;
+
+    GameObject* gameObject_ = nullptr;
+    bool enabled_ = true;
+    bool awakened_ = false;
+    bool started_ = false;
+    bool enableCalled_ = false;  // OnEnable ran and no OnDisable since
+    bool destroyPending_ = false;
+    bool waitingInBatch_ = false;
+    struct RunningRoutine {
+        Routine routine;
+        int64_t lastRunFrame;
+    };
+    std::list<RunningRoutine> routines_;
+    std::list<RunningRoutine> stoppedWhileResuming_;
+    bool resuming_ = false;
+    bool stoppedDuringResume_ = false;
+};
+
+}  // namespace wl
+
+#include "platform/core/GameObject.h"

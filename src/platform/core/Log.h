@@ -1,0 +1,45 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace wl {
+
+// The debug log: plain lines to stderr and to a log file. Before Init it writes
+// to stderr only.
+class Log {
+public:
+    struct Options {
+        std::filesystem::path file;  // empty: no file
+        bool toStderr = true;
+    };
+    static void Init(const Options& options);
+    static void Shutdown();
+
+    static void Info(std::string_view line);
+    static void Warning(std::string_view line);
+    static void Error(std::string_view line);
+};
+
+// Collects every log line written while it lives (tests read them back).
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    std::vector<std::string> lines() const;
+    bool Contains(std::string_view text) const;  // some line contains text
+    int Count(std::string_view exactLine) const;
+    void Clear();
+
+    struct Sink;
+private:
+    std::shared_ptr<Sink> sink_;
+};
+
+}  // namespace wl

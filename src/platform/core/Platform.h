@@ -1,0 +1,18 @@
+#pragma once
+#include <string>
+
+namespace wl {
+
+enum class RuntimePlatform { Editor, Windows, MacOS, IOS, Android, LinuxDesktop };
+
+// The platform the game runs as. Always the Linux desktop in this build; tests
+// select the others to exercise their code paths.
+class Platform {
+public:
+    static RuntimePlatform Current();
+    static void SetCurrentForTesting(RuntimePlatform platform);
+    static void ResetForTesting();
+    static std::string Name(RuntimePlatform platform);
+};
+
+}  // namespace wl

@@ -1,0 +1,156 @@
+#pragma once
+#include "platform/core/GameObject.h"
+#include "platform/core/Math.h"
+#include "platform/core/Prefab.h"
+#include "platform/core/Ref.h"
+#include "platform/core/SceneSystem.h"
+
+#include <algorithm>
+#include <exception>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+namespace wl {
+
+// A loaded scene: owns its game objects (and through them every component) and its
+// engine systems, and runs the frame loop.
+class Scene {
+public:
+    explicit Scene(std::string sceneName);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    const std::string& name() const { return name_; }
+
+    GameObject& CreateGameObject(std::string objectName, Transform* parent = nullptr);
+    // Builds a copy of a model; its components wake before this returns.
+    GameObject& Instantiate(const Prefab& prefab, Transform* parent = nullptr);
+    GameObject& Instantiate(const Prefab& prefab, Vec3 position, Quat rotation, Transform* parent = nullptr);
+
+    // Components created while a BuildScope is open wake (Awake, OnEnable) when that
+    // scope closes, in creation order, so a builder can set every field first.
+    // Scopes nest; each wakes what was created inside it.
+    class BuildScope {
+    public:
+        explicit BuildScope(Scene& scene);
+        ~BuildScope();
+        BuildScope(const BuildScope&) = delete;
+        BuildScope& operator=(const BuildScope&) = delete;
+
+    private:
+        Scene& scene_;
+    };
+
+    void Destroy(GameObject& object, float delaySeconds = 0.f);
+    void Destroy(Component& component);
+
+    // Lookups. Without includeInactive only objects active in the hierarchy count.
+    GameObject* Find(std::string_view objectName, bool includeInactive = false) const;
+    GameObject* FindWithTag(std::string_view tag, bool includeInactive = false) const;
+    std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag, bool includeInactive = false) const;
+    template <class T> T* FindObjectOfType(bool includeInactive = false) const;
+    template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+    std::vector<GameObject*> rootObjects() const;
+    size_t objectCount() const { return objects_.size(); }
+
+    // One frame: pending Starts, fixed steps for the game time accumulated, Update,
+    // routines, LateUpdate, systems' LateFrame, deferred destruction.
+    void Frame(double unscaledDelta);
+    void Render();
+
+    template <class T> T* GetSystem() const;
+    template <class T, class... Args> T& GetOrAddSystem(Args&&... args);
+
+    // Engine bookkeeping.
+    void ComponentAdded(Component& component);
+    void WakeComponent(Component& component);
+    // Runs one hook of a component; an error thrown by it is written to the debug
+    // log and ends only that step, as a failing component step does.
+    template <class F> static void CallSafely(Component& component, const char* hook, F&& call);
+    static void ReportHookError(Component& component, const char* hook, const char* what);
+
+private:
+    void RunPendingStarts();
+    void RunFixedSteps();
+    void RunDestruction();
+    void DestroyNow(GameObject& object);
+    void DestroyComponentNow(Component& component);
+    void Teardown();
+
+    std::string name_;
+    std::vector<std::unique_ptr<SceneSystem>> systemsOwned_;
+    std::map<std::type_index, SceneSystem*> systems_;
+    std::vector<SceneSystem*> systemsOrdered_;
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Component*> components_;  // creation order
+    std::vector<std::vector<Component*>> buildBatches_;
+    struct DelayedDestroy {
+        Ref<GameObject> object;
+        double at;  // s of game time
+    };
+    std::vector<DelayedDestroy> delayed_;
+    std::vector<GameObject*> destroyQueue_;
+    std::vector<Component*> componentDestroyQueue_;
+    double fixedAccumulator_ = 0.0;
+    bool tearingDown_ = false;
+};
+
+template <class F>
+void Scene::CallSafely(Component& component, const char* hook, F&& call)
+{
+    try {
+        call(component);
+    } catch (const std::exception& e) {
+        ReportHookError(component, hook, e.what());
+    } catch (...) {
+        ReportHookError(component, hook, "unknown error");
+    }
+}
+
+template <class T>
+T* Scene::FindObjectOfType(bool includeInactive) const
+{
+    for (Component* c : components_)
+        if (auto* t = dynamic_cast<T*>(c); t && !c->destroyPending() &&
+                                           (includeInactive || c->gameObject().activeInHierarchy()))
+            return t;
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> Scene::FindObjectsOfType(bool includeInactive) const
+{
+    std::vector<T*> out;
+    for (Component* c : components_)
+        if (auto* t = dynamic_cast<T*>(c); t && !c->destroyPending() &&
+                                           (includeInactive || c->gameObject().activeInHierarchy()))
+            out.push_back(t);
+    return out;
+}
+
+template <class T>
+T* Scene::GetSystem() const
+{
+    auto it = systems_.find(std::type_index(typeid(T)));
+    return it == systems_.end() ? nullptr : static_cast<T*>(it->second);
+}
+
+template <class T, class... Args>
+T& Scene::GetOrAddSystem(Args&&... args)
+{
+    if (T* existing = GetSystem<T>()) return *existing;
+    auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *owned;
+    systems_[std::type_index(typeid(T))] = owned.get();
+    systemsOwned_.push_back(std::move(owned));
+    systemsOrdered_.push_back(&ref);
+    std::stable_sort(systemsOrdered_.begin(), systemsOrdered_.end(),
+                     [](SceneSystem* a, SceneSystem* b) { return a->order() < b->order(); });
+    return ref;
+}
+
+}  // namespace wl

@@ -1,0 +1,79 @@
+#pragma once
+#include "platform/core/Math.h"
+
+#include <string>
+#include <vector>
+
+namespace wl {
+
+class GameObject;
+
+// Position, rotation and scale of a game object relative to its parent.
+// World values are computed from the parent chain on every query.
+class Transform {
+public:
+    explicit Transform(GameObject& owner) : owner_(&owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    GameObject& gameObject() const { return *owner_; }
+
+    Vec3 localPosition() const { return localPosition_; }
+    Quat localRotation() const { return localRotation_; }
+    Vec3 localScale() const { return localScale_; }
+    Vec3 localEulerAngles() const { return math::EulerAngles(localRotation_); }  // degrees
+    void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+    void SetLocalRotation(Quat q) { localRotation_ = glm::normalize(q); }
+    void SetLocalScale(Vec3 s) { localScale_ = s; }
+    void SetLocalEulerAngles(Vec3 degrees) { localRotation_ = math::Euler(degrees); }
+
+    Vec3 position() const;
+    Quat rotation() const;
+    Vec3 eulerAngles() const { return math::EulerAngles(rotation()); }  // degrees
+    Vec3 lossyScale() const;
+    void SetPosition(Vec3 worldPosition);
+    void SetRotation(Quat worldRotation);
+    void SetEulerAngles(Vec3 degrees) { SetRotation(math::Euler(degrees)); }
+    void SetPositionAndRotation(Vec3 p, Quat q) { SetPosition(p); SetRotation(q); }
+
+    Vec3 forward() const { return rotation() * math::Forward; }
+    Vec3 right() const { return rotation() * math::Right; }
+    Vec3 up() const { return rotation() * math::Up; }
+
+    Mat4 localToWorldMatrix() const;
+    Mat4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+    Vec3 TransformPoint(Vec3 local) const { return Vec3(localToWorldMatrix() * Vec4(local, 1.f)); }
+    Vec3 InverseTransformPoint(Vec3 world) const { return Vec3(worldToLocalMatrix() * Vec4(world, 1.f)); }
+    Vec3 TransformDirection(Vec3 local) const { return rotation() * local; }
+    Vec3 InverseTransformDirection(Vec3 world) const { return glm::inverse(rotation()) * world; }
+    Vec3 TransformVector(Vec3 local) const { return Vec3(localToWorldMatrix() * Vec4(local, 0.f)); }
+
+    void Translate(Vec3 worldDelta) { SetPosition(position() + worldDelta); }
+    void Rotate(Vec3 localEulerDegrees) { SetLocalRotation(localRotation_ * math::Euler(localEulerDegrees)); }
+    void RotateAround(Vec3 point, Vec3 axis, float degrees);
+    void LookAt(Vec3 worldTarget, Vec3 worldUp = math::Up);
+
+    // Hierarchy. SetParent keeps the world pose when worldPositionStays is true.
+    Transform* parent() const { return parent_; }
+    void SetParent(Transform* newParent, bool worldPositionStays = true);
+    const std::vector<Transform*>& children() const { return children_; }
+    int childCount() const { return static_cast<int>(children_.size()); }
+    Transform& GetChild(int index) const { return *children_.at(static_cast<size_t>(index)); }
+    Transform* Find(const std::string& childName) const;  // direct children only
+    Transform& root();
+    bool IsChildOf(const Transform& other) const;
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    void DetachFromParent();
+
+    GameObject* owner_;
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    Vec3 localPosition_{0.f};
+    Quat localRotation_{1.f, 0.f, 0.f, 0.f};
+    Vec3 localScale_{1.f};
+};
+
+}  // namespace wl
