@@ -1,0 +1,92 @@
+#include "platform/core/Log.h"
+#include "platform/core/Math.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Settings.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+using namespace wl;
+
+TEST(SettingsStore, ValuesSurviveAReloadAndMissingKeysReadZero)
+{
+    test::ResetEngine();
+    test::TempDir dir;
+    Settings::Open(dir / "settings.json");
+    EXPECT_EQ(Settings::GetInt("CarSelected"), 0);
+    Settings::SetInt("CarSelected", 3);
+    Settings::SetInt("Car3Kit", -7);
+    Settings::SetInt("Big", INT32_MAX);
+    Settings::CloseForTesting();
+    EXPECT_EQ(Settings::GetInt("CarSelected"), 0);
+    Settings::Open(dir / "settings.json");
+    EXPECT_EQ(Settings::GetInt("CarSelected"), 3);
+    EXPECT_EQ(Settings::GetInt("Car3Kit"), -7);
+    EXPECT_EQ(Settings::GetInt("Big"), INT32_MAX);
+    EXPECT_FALSE(Settings::HasKey("Nope"));
+    // No temporary files are left beside the store.
+    int files = 0;
+    for (auto& e : std::filesystem::directory_iterator(dir.path())) files += e.is_regular_file();
+    EXPECT_EQ(files, 1);
+    Settings::CloseForTesting();
+}
+
+TEST(SettingsStore, CorruptOrUnreadableFileIsReportedAndReadAsEmpty)
+{
+    test::ResetEngine();
+    test::TempDir dir;
+    const std::vector<std::string> bad = {"{not json", "[1,2]", "{\"a\": \"text\"}", "{\"a\": 99999999999}", "\x01\x02"};
+    for (const auto& content : bad) {
+        std::ofstream(dir / "settings.json", std::ios::trunc) << content;
+        LogCapture log;
+        Settings::Open(dir / "settings.json");
+        EXPECT_TRUE(log.Contains("corrupt")) << content;
+        EXPECT_EQ(Settings::GetInt("a"), 0);
+        Settings::SetInt("a", 1);  // and the store goes on working
+        Settings::Reload();
+        EXPECT_EQ(Settings::GetInt("a"), 1);
+    }
+    std::filesystem::remove(dir / "settings.json");
+    std::filesystem::create_directory(dir / "settings.json");  // a folder where the file should be
+    LogCapture log;
+    Settings::Open(dir / "settings.json");
+    EXPECT_EQ(Settings::GetInt("a"), 0);
+    Settings::SetInt("a", 2);  // can't be written: logged, kept in memory
+    EXPECT_EQ(Settings::GetInt("a"), 2);
+    EXPECT_FALSE(log.lines().empty());
+    Settings::CloseForTesting();
+}
+
+TEST(TransformHierarchy, WorldAndLocalQueries)
+{
+    test::ResetEngine();
+    Scene scene("T");
+    auto& parent = scene.CreateGameObject("P");
+    auto& child = scene.CreateGameObject("C", &parent.transform());
+    parent.transform().SetPosition({10, 0, 0});
+    parent.transform().SetRotation(math::Euler(0, 90, 0));
+    child.transform().SetLocalPosition({0, 0, 2});  // 2 m ahead of the parent
+    Vec3 p = child.transform().position();
+    EXPECT_NEAR(p.x, 12.f, 1e-4f);
+    EXPECT_NEAR(p.z, 0.f, 1e-4f);
+    EXPECT_NEAR(parent.transform().forward().x, 1.f, 1e-5f);  // yaw 90 faces +X
+    Vec3 back = parent.transform().InverseTransformPoint(p);
+    EXPECT_NEAR(back.z, 2.f, 1e-4f);
+
+    // Re-parenting keeps the world pose by default.
+    auto& other = scene.CreateGameObject("O");
+    other.transform().SetPosition({0, 5, 0});
+    child.transform().SetParent(&other.transform());
+    EXPECT_NEAR(child.transform().position().x, 12.f, 1e-4f);
+    EXPECT_NEAR(child.transform().localPosition().y, -5.f, 1e-4f);
+    EXPECT_EQ(parent.transform().childCount(), 0);
+    EXPECT_EQ(other.transform().Find("C"), &child.transform());
+
+    Vec3 e = math::EulerAngles(math::Euler(10, 200, 30));
+    EXPECT_NEAR(e.x, 10.f, 1e-3f);
+    EXPECT_NEAR(e.y, 200.f, 1e-3f);
+    EXPECT_NEAR(e.z, 30.f, 1e-3f);
+    EXPECT_NEAR(math::SignedAngle(math::Forward, math::Right, math::Up), 90.f, 1e-4f);
+}
