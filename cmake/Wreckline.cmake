@@ -1,9 +1,14 @@
 # wl_library(NAME folder DEPS ...): one static library per source folder.
 # Sources are every .cpp in the folder, so adding a file needs no CMake edit.
+# EXCLUDE names subfolders that form libraries of their own.
 function(wl_library name folder)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*.cpp)
   file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${folder}/*.h)
+  foreach(sub ${ARG_EXCLUDE})
+    list(FILTER sources EXCLUDE REGEX "/${folder}/${sub}/")
+    list(FILTER headers EXCLUDE REGEX "/${folder}/${sub}/")
+  endforeach()
   if(sources)
     add_library(${name} STATIC ${sources} ${headers})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
