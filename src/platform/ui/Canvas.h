@@ -1,0 +1,34 @@
+#pragma once
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+
+namespace wl {
+
+// Root of a widget tree drawn over the screen. Its layout is made for
+// referenceResolution and scaled to the screen: the scale factor blends the width
+// ratio and the height ratio (logarithmically, 0 = match width, 1 = match height).
+// Canvases with a higher sortingOrder are drawn on top and take pointers first.
+class Canvas : public Component {
+public:
+    Vec2 referenceResolution{1280.f, 720.f};  // reference pixels
+    float matchWidthOrHeight = 0.5f;          // 0..1
+    int sortingOrder = 0;
+    // A canvas inside another canvas is drawn in place, as part of its parent, unless
+    // overrideSorting is set: then it sorts by its own sortingOrder.
+    bool overrideSorting = false;
+
+    void Awake() override;
+
+    // Screen pixels per reference pixel on a screen of the given size (pixels).
+    float ScaleFactor(Vec2 screenSize) const;
+    // The canvas rectangle in reference pixels: the screen divided by the scale factor.
+    Vec2 CanvasSize(Vec2 screenSize) const { return screenSize / ScaleFactor(screenSize); }
+
+    bool isRootCanvas() const;
+    // The nearest canvas at or above the object, or null.
+    static Canvas* Of(const GameObject& object);
+    // The outermost canvas at or above the object, or null.
+    static Canvas* RootOf(const GameObject& object);
+};
+
+}  // namespace wl

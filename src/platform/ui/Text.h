@@ -1,0 +1,26 @@
+#pragma once
+#include "platform/ui/Graphic.h"
+
+#include <string>
+
+namespace wl {
+
+// Where text sits inside its rectangle.
+enum class TextAnchor {
+    UpperLeft, UpperCenter, UpperRight,
+    MiddleLeft, MiddleCenter, MiddleRight,
+    LowerLeft, LowerCenter, LowerRight,
+};
+
+// A text label.
+class Text : public Graphic {
+public:
+    std::string text;
+    int fontSize = 14;  // reference pixels
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    bool bold = false;
+
+    Text() { raycastTarget = false; }
+};
+
+}  // namespace wl
