@@ -4,7 +4,9 @@
 #include "platform/core/SceneSystem.h"
 #include "platform/input/PointerEvent.h"
 
+#include <functional>
 #include <map>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -68,12 +70,16 @@ private:
     struct PointerState {
         Ref<Selectable> pressed;
         Ref<Selectable> hovered;
+        Ref<Dropdown> optionList;  // dropdown whose open list the pointer went down on
+        int option = -1;           // row of that list
     };
+    void Deliver(Selectable& target, const char* what, const std::function<void()>& call);
+    Selectable* SelectableAt(Vec2 point, Vec2 screen) const;
+    void SetHovered(int pointerId, PointerState& state, Selectable* now);
     Scene& scene_;
     std::map<int, PointerState> pointers_;
     std::map<std::string, int, std::less<>> scriptedPointers_;  // button name -> pointer id
     int nextScriptedPointer_ = 1000;
-    Ref<Dropdown> expanded_;
     Ref<InputField> focused_;
 };
 

@@ -1,0 +1,71 @@
+#include "platform/ui/RectTransform.h"
+
+#include "platform/ui/Canvas.h"
+
+namespace wl {
+
+namespace {
+
+// A rectangle in the root canvas's reference pixels, y up from its bottom-left corner.
+struct LayoutRect {
+    Vec2 min{0.f};
+    Vec2 size{0.f};
+};
+
+LayoutRect LayoutOf(const GameObject& object, Vec2 rootSize)
+{
+    const Transform* parent = object.transform().parent();
+    if (const Canvas* canvas = object.GetComponent<Canvas>(); canvas && canvas->isRootCanvas())
+        return {Vec2(0.f), rootSize};
+
+    const LayoutRect parentRect = parent ? LayoutOf(parent->gameObject(), rootSize) : LayoutRect{Vec2(0.f), rootSize};
+    const RectTransform* rt = object.GetComponent<RectTransform>();
+    if (!rt) return parentRect;
+
+    const Vec2 anchorMinPos = parentRect.min + rt->anchorMin * parentRect.size;
+    const Vec2 anchorMaxPos = parentRect.min + rt->anchorMax * parentRect.size;
+    const Vec2 size = (anchorMaxPos - anchorMinPos) + rt->sizeDelta;
+    const Vec2 pivotPos = anchorMinPos + (anchorMaxPos - anchorMinPos) * rt->pivot + rt->anchoredPosition;
+    return {pivotPos - size * rt->pivot, size};
+}
+
+}  // namespace
+
+RectTransform& RectTransform::Of(GameObject& object)
+{
+    if (auto* rt = object.GetComponent<RectTransform>()) return *rt;
+    return object.AddComponent<RectTransform>();
+}
+
+void RectTransform::SetStretch(Vec2 offsetMin, Vec2 offsetMax)
+{
+    anchorMin = {0.f, 0.f};
+    anchorMax = {1.f, 1.f};
+    pivot = {0.5f, 0.5f};
+    sizeDelta = offsetMax - offsetMin;
+    anchoredPosition = (offsetMin + offsetMax) * 0.5f;
+}
+
+void RectTransform::SetAnchored(Vec2 anchor, Vec2 position, Vec2 size)
+{
+    anchorMin = anchorMax = pivot = anchor;
+    anchoredPosition = position;
+    sizeDelta = size;
+}
+
+ScreenRect RectTransform::GetScreenRect(Vec2 screenSize) const { return ScreenRectOf(gameObject(), screenSize); }
+
+ScreenRect RectTransform::ScreenRectOf(const GameObject& object, Vec2 screenSize)
+{
+    const Canvas* root = Canvas::RootOf(object);
+    const float scale = root ? root->ScaleFactor(screenSize) : 1.f;
+    const LayoutRect r = LayoutOf(object, screenSize / scale);
+    ScreenRect out;
+    out.x = r.min.x * scale;
+    out.width = r.size.x * scale;
+    out.height = r.size.y * scale;
+    out.y = screenSize.y - (r.min.y + r.size.y) * scale;
+    return out;
+}
+
+}  // namespace wl
