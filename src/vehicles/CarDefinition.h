@@ -1,0 +1,132 @@
+#pragma once
+#include "platform/core/Curve.h"
+#include "platform/core/Math.h"
+#include "vehicles/CarDriveType.h"
+#include "vehicles/SpeedType.h"
+
+#include <array>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace wl {
+
+// Car definitions as read from content/cars.json: plain data, no behaviour. The
+// prefabs (CarPrefabs.h) turn one entry into a drivable car.
+
+// Tyre friction against slip, the usual two-segment curve: grip rises to the
+// extremum and falls to the asymptote, both scaled by stiffness.
+struct TyreFrictionDefinition {
+    float extremumSlip = 0.4f;   // slip at peak grip (forward: ratio; sideways: m/s)
+    float extremumValue = 1.f;   // friction coefficient at the peak
+    float asymptoteSlip = 0.8f;  // slip from which grip stays flat
+    float asymptoteValue = 0.5f; // friction coefficient beyond asymptoteSlip
+    float stiffness = 1.f;       // multiplier of both values
+};
+
+struct SuspensionDefinition {
+    float distance = 0.3f;         // m, travel of the wheel below its rest point
+    float spring = 35000.f;        // N/m
+    float damper = 4500.f;         // N·s/m
+    float targetPosition = 0.5f;   // 0..1, rest position along the travel
+};
+
+// One corner of the car. Index order in every wheel array: FL, FR, RL, RR
+// (0 and 1 steer; 2 and 3 take the handbrake).
+struct WheelPlacement {
+    std::string name;     // "FL", "FR", "RL", "RR"
+    Vec3 position{0.f};   // m, car frame: top of the suspension travel
+};
+
+struct WheelSetDefinition {
+    float radius = 0.35f;  // m
+    float mass = 20.f;     // kg, for the wheel's spin inertia
+    float width = 0.25f;   // m, visual only
+    std::array<WheelPlacement, 4> placements;
+    SuspensionDefinition suspension;
+    TyreFrictionDefinition forwardFriction;
+    TyreFrictionDefinition sidewaysFriction;
+};
+
+struct BodyDefinition {
+    float mass = 1200.f;               // kg
+    Vec3 size{1.8f, 0.6f, 4.2f};       // m, main body box (width, height, length)
+    Vec3 offset{0.f, 0.55f, 0.f};      // m, centre of the body box in the car frame
+    Vec3 cabinSize{1.5f, 0.45f, 2.f};  // m, cabin box on top of the body
+    Vec3 cabinOffset{0.f, 1.07f, -0.2f};  // m, centre of the cabin box in the car frame
+    Vec3 centerOfMass{0.f, 0.3f, 0.f};    // m, car frame
+    Vec3 color{0.8f, 0.1f, 0.1f};         // linear RGB 0..1, body paint for the procedural mesh
+};
+
+// The player's controller values (WheelVehicle) and its damage values.
+struct PlayerDriveDefinition {
+    AnimationCurve motorTorque{{0.f, 200.f, 0.f, 0.f}, {50.f, 300.f, 0.f, 0.f}, {200.f, 0.f, 0.f, 0.f}};  // N·m against km/h
+    float diffGearing = 4.f;       // torque multiplier
+    float brakeForce = 1500.f;     // N·m per wheel
+    float steerAngle = 30.f;       // degrees, full lock
+    float steerSpeed = 0.2f;       // fraction of the steering gap closed per physics step
+    float jumpVel = 1.3f;          // m/s
+    float driftIntensity = 1.f;
+    float downforce = 1.f;         // N per km/h
+    float maxBoost = 10.f;         // s of boost
+    float boostRegen = 0.2f;       // s of boost refilled per s
+    float boostForce = 5000.f;     // push of boostForce / 1000 m/s²
+    CarDriveType driveType = CarDriveType::RearWheelDrive;  // which wheels get motor torque
+    float initialHealth = 10000.f; // health points
+    int resistance = 100;          // divisor of each collision force
+};
+
+// An opponent's drivetrain values (CarController) and its damage values.
+struct OpponentDriveDefinition {
+    CarDriveType driveType = CarDriveType::FourWheelDrive;
+    float maximumSteerAngle = 25.f;         // degrees
+    float steerHelper = 0.644f;             // 0..1
+    float tractionControl = 0.5f;           // 0..1
+    float fullTorqueOverAllWheels = 2500.f; // N·m, shared by the driven wheels
+    float reverseTorque = 500.f;            // N·m per wheel
+    float downforce = 100.f;                // N per m/s
+    SpeedType speedType = SpeedType::MPH;
+    float topspeed = 200.f;                 // in speedType units
+    float slipLimit = 0.3f;                 // tyre slip that counts as spinning
+    float brakeTorque = 20000.f;            // N·m per wheel
+    float initialHealth = 1000.f;           // health points
+    int resistance = 100;                   // divisor of each collision force
+};
+
+// One alternative body part (body kit, spoiler or wheel design), drawn as a box
+// until it has a mesh of its own.
+struct PartDefinition {
+    std::string name;
+    Vec3 size{0.1f};        // m, box size; for a wheel design: x is the width, y the diameter scale (1 = wheel radius)
+    Vec3 offset{0.f};       // m, car frame (wheel designs: offset from the wheel centre)
+    Vec3 color{0.2f};       // linear RGB 0..1
+};
+
+struct CarDefinition {
+    std::string name;   // display name, same as the car's row in the cars table
+    int CarNumber = 0;  // position in the garage's car list; the cars table Id is CarNumber + 1
+    BodyDefinition body;
+    WheelSetDefinition wheels;
+    PlayerDriveDefinition player;
+    OpponentDriveDefinition opponent;
+    std::vector<PartDefinition> kits;
+    std::vector<PartDefinition> spoilers;
+    std::vector<PartDefinition> wheelDesigns;
+};
+
+// A cars file that can't be used: the message names the file and the field.
+class CarDefinitionError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Reads every car of a cars file, in garage order. Throws CarDefinitionError.
+std::vector<CarDefinition> LoadCarDefinitions(const std::filesystem::path& file);
+// The same from text already read; sourceName names it in error messages.
+std::vector<CarDefinition> ParseCarDefinitions(std::string_view jsonText, const std::string& sourceName);
+// content/cars.json of the installed game (Paths::contentPath()).
+std::filesystem::path DefaultCarsFile();
+
+}  // namespace wl

@@ -1,0 +1,99 @@
+#include "support/TestSupport.h"
+#include "vehicles/CarDefinition.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace wl {
+namespace {
+
+std::string MinimalCar(const std::string& extra = "")
+{
+    return R"({"name": "Test", "CarNumber": 0,
+      "wheels": {"placements": {"FL": [-0.8, 0.5, 1.3], "FR": [0.8, 0.5, 1.3], "RL": [-0.8, 0.5, -1.3], "RR": [0.8, 0.5, -1.3]}},
+      "kits": [{"name": "a"}], "spoilers": [{"name": "b"}], "wheelDesigns": [{"name": "c"}])" +
+           extra + "}";
+}
+
+TEST(CarDefinition, ShippedCarsLoadInGarageOrderWithThreeAlternativesOfEachPart)
+{
+    auto cars = LoadCarDefinitions(test::SourceFolder() / "content/cars.json");
+    ASSERT_GE(cars.size(), 3u);
+    for (size_t i = 0; i < cars.size(); ++i) {
+        const CarDefinition& car = cars[i];
+        EXPECT_EQ(car.CarNumber, static_cast<int>(i));
+        EXPECT_FALSE(car.name.empty());
+        EXPECT_EQ(car.kits.size(), 3u) << car.name;
+        EXPECT_EQ(car.spoilers.size(), 3u) << car.name;
+        EXPECT_EQ(car.wheelDesigns.size(), 3u) << car.name;
+        EXPECT_GT(car.body.mass, 0.f);
+        EXPECT_EQ(car.wheels.placements[0].name, "FL");
+        EXPECT_EQ(car.wheels.placements[3].name, "RR");
+    }
+    // The first car uses the default torque curve: tops out at 200 km/h.
+    const auto& keys = cars[0].player.motorTorque.keys();
+    ASSERT_EQ(keys.size(), 3u);
+    EXPECT_FLOAT_EQ(keys[1].time, 50.f);
+    EXPECT_FLOAT_EQ(keys[1].value, 300.f);
+    EXPECT_FLOAT_EQ(keys[2].time, 200.f);
+}
+
+TEST(CarDefinition, AbsentFieldsKeepTheirDefaults)
+{
+    auto cars = ParseCarDefinitions(R"({"cars": [)" + MinimalCar() + "]}", "mini.json");
+    ASSERT_EQ(cars.size(), 1u);
+    const CarDefinition& car = cars[0];
+    EXPECT_FLOAT_EQ(car.player.brakeForce, 1500.f);
+    EXPECT_FLOAT_EQ(car.player.maxBoost, 10.f);
+    EXPECT_FLOAT_EQ(car.player.initialHealth, 10000.f);
+    EXPECT_FLOAT_EQ(car.opponent.initialHealth, 1000.f);
+    EXPECT_EQ(car.opponent.speedType, SpeedType::MPH);
+    EXPECT_EQ(car.opponent.driveType, CarDriveType::FourWheelDrive);
+    EXPECT_FLOAT_EQ(car.player.motorTorque.Evaluate(50.f), 300.f);
+    EXPECT_FLOAT_EQ(car.wheels.placements[1].position.x, 0.8f);
+}
+
+TEST(CarDefinition, ErrorsNameTheFileAndTheField)
+{
+    struct Case {
+        std::string json;
+        std::string expected;  // part of the message
+    };
+    const std::vector<Case> cases = {
+        {"{\"cars\": [", "bad.json: not valid JSON"},
+        {"{\"cars\": []}", "bad.json: cars: needs at least one car"},
+        {"{\"cars\": [{\"name\": \"X\", \"CarNumber\": 0}]}", "bad.json: cars[0]: missing field \"wheels\""},
+        {"{\"cars\": [" + MinimalCar(", \"colour\": 1") + "]}", "bad.json: cars[0]: unknown field \"colour\""},
+        {"{\"cars\": [" + MinimalCar(", \"body\": {\"mass\": \"heavy\"}") + "]}", "bad.json: cars[0].body.mass: expected a number"},
+        {"{\"cars\": [" + MinimalCar(", \"body\": {\"mass\": 0}") + "]}", "bad.json: cars[0].body.mass: must be above 0"},
+        {"{\"cars\": [" + MinimalCar(", \"opponent\": {\"speedType\": \"knots\"}") + "]}",
+         "bad.json: cars[0].opponent.speedType: \"knots\" is not one of KPH, MPH"},
+        {"{\"cars\": [" + MinimalCar(", \"player\": {\"motorTorque\": [[0, 200], [0, 300]]}") + "]}",
+         "bad.json: cars[0].player.motorTorque[1]: keys must be in rising order of speed"},
+        {"{\"cars\": [" + MinimalCar() + ", " + MinimalCar() + "]}", "bad.json: cars[1].CarNumber: is 0 but the car is at garage position 1"},
+        {"{\"cars\": [" + MinimalCar(", \"wheels\": {}") + "]}", "bad.json: cars[0].wheels: missing field \"placements\""},
+    };
+    for (const Case& c : cases) {
+        try {
+            ParseCarDefinitions(c.json, "bad.json");
+            ADD_FAILURE() << "no error for " << c.json;
+        } catch (const CarDefinitionError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST(CarDefinition, MissingFileIsAnErrorNamingIt)
+{
+    test::TempDir dir;
+    try {
+        LoadCarDefinitions(dir / "nowhere.json");
+        FAIL();
+    } catch (const CarDefinitionError& e) {
+        EXPECT_NE(std::string(e.what()).find("nowhere.json: can't be opened"), std::string::npos);
+    }
+}
+
+}  // namespace
+}  // namespace wl
