@@ -1,0 +1,52 @@
+#include "platform/audio/AudioBackend.h"
+
+namespace wl {
+
+namespace {
+
+std::unique_ptr<AudioBackend>& Installed()
+{
+    static std::unique_ptr<AudioBackend> backend = std::make_unique<SilentAudioBackend>();
+    return backend;
+}
+
+}  // namespace
+
+AudioBackend& AudioBackend::Current() { return *Installed(); }
+
+void AudioBackend::Install(std::unique_ptr<AudioBackend> backend)
+{
+    Installed() = backend ? std::move(backend) : std::make_unique<SilentAudioBackend>();
+}
+
+VoiceId SilentAudioBackend::Play(const AudioClipPtr& clip, const VoiceParams& params)
+{
+    if (!clip) return 0;
+    const VoiceId id = ++lastId_;
+    voices_[id] = {clip->name(), params};
+    ++playCount_;
+    return id;
+}
+
+void SilentAudioBackend::SetPaused(VoiceId voice, bool paused)
+{
+    if (auto it = voices_.find(voice); it != voices_.end()) it->second.params.paused = paused;
+}
+
+void SilentAudioBackend::SetVolume(VoiceId voice, float volume)
+{
+    if (auto it = voices_.find(voice); it != voices_.end()) it->second.params.volume = volume;
+}
+
+void SilentAudioBackend::SetPitch(VoiceId voice, float pitch)
+{
+    if (auto it = voices_.find(voice); it != voices_.end()) it->second.params.pitch = pitch;
+}
+
+const SilentAudioBackend::Voice* SilentAudioBackend::voice(VoiceId id) const
+{
+    auto it = voices_.find(id);
+    return it == voices_.end() ? nullptr : &it->second;
+}
+
+}  // namespace wl

@@ -1,0 +1,67 @@
+#pragma once
+#include "platform/audio/AudioClip.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace wl {
+
+using VoiceId = uint64_t;  // 0 is no voice
+
+// What a voice plays with. The sources pass effective values: volume already
+// multiplied by the source's volume, its one-shot scale and the global volume
+// (0 when muted); paused already includes the global pause.
+struct VoiceParams {
+    float volume = 1.f;     // 0..1
+    float pitch = 1.f;      // playback speed factor; 1 is normal
+    bool loop = false;
+    float startTime = 0.f;  // s into the clip
+    bool paused = false;
+};
+
+// The sound output the sources drive: one voice per playing sound. The model
+// (AudioSource) decides when a sound ends and stops its voice then; a backend only
+// plays. Calls with an unknown or finished voice id are ignored.
+class AudioBackend {
+public:
+    virtual ~AudioBackend() = default;
+    virtual VoiceId Play(const AudioClipPtr& clip, const VoiceParams& params) = 0;
+    virtual void Stop(VoiceId voice) = 0;
+    virtual void SetPaused(VoiceId voice, bool paused) = 0;
+    virtual void SetVolume(VoiceId voice, float volume) = 0;
+    virtual void SetPitch(VoiceId voice, float pitch) = 0;
+
+    // The process-wide output; silent until another one is installed.
+    static AudioBackend& Current();
+    // Installs an output (null installs a silent one). Voices of the old one end with it.
+    static void Install(std::unique_ptr<AudioBackend> backend);
+};
+
+// Plays nothing and remembers what it was asked to play: the output of headless
+// runs and tests.
+class SilentAudioBackend final : public AudioBackend {
+public:
+    struct Voice {
+        std::string clipName;
+        VoiceParams params;
+    };
+
+    VoiceId Play(const AudioClipPtr& clip, const VoiceParams& params) override;
+    void Stop(VoiceId voice) override { voices_.erase(voice); }
+    void SetPaused(VoiceId voice, bool paused) override;
+    void SetVolume(VoiceId voice, float volume) override;
+    void SetPitch(VoiceId voice, float pitch) override;
+
+    int voiceCount() const { return static_cast<int>(voices_.size()); }
+    const Voice* voice(VoiceId id) const;
+    int playCount() const { return playCount_; }  // voices started since it was made
+
+private:
+    std::map<VoiceId, Voice> voices_;
+    VoiceId lastId_ = 0;
+    int playCount_ = 0;
+};
+
+}  // namespace wl

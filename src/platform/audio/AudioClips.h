@@ -1,0 +1,25 @@
+#pragma once
+#include "platform/audio/AudioClip.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace wl {
+
+// The clip library: scenes name their sounds ("beep", "go") and get them here.
+// It starts with synthesised clips: "beep", "go", "click", "impact1", "impact2",
+// "impact3", "scrape", "explosion", "boost", "skid", "engine".
+class AudioClips {
+public:
+    // Adds a clip under its name, replacing one of the same name.
+    static void Register(AudioClipPtr clip);
+    // The clip of that name, or null with a debug log line.
+    static AudioClipPtr Get(std::string_view name);
+    static bool Has(std::string_view name);
+    static std::vector<std::string> names();
+    // Back to the built-in clips only (tests).
+    static void Reset();
+};
+
+}  // namespace wl
