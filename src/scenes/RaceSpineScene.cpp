@@ -1,12 +1,10 @@
 #include "scenes/RaceSpineScene.h"
 
 #include "platform/core/Scene.h"
+#include "scenes/RaceUI.h"
 
 namespace wl {
 
-void BuildRaceSpineScene(Scene& scene)
-{
-    scene.CreateGameObject("RaceSpine");
-}
+void BuildRaceSpineScene(Scene& scene) { BuildRaceUI(scene); }
 
 }  // namespace wl

@@ -1,0 +1,52 @@
+#include "race/Pause.h"
+
+#include "platform/audio/AudioListener.h"
+#include "platform/core/Require.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
+#include "race/flags/StaticVars.h"
+
+namespace wl {
+
+void Pause::Resume()
+{
+    Time::SetTimeScale(1.f);
+    AudioListener::pause = false;
+    gameIsPaused = false;
+}
+
+void Pause::PauseGame()
+{
+    if (!StaticVars::start) return;
+    if (gameIsPaused) {
+        Resume();
+        Require(PauseMenu, "Pause.PauseMenu").SetActive(false);
+        Require(CarUI, "Pause.CarUI").SetActive(true);
+    } else {
+        Require(PauseMenu, "Pause.PauseMenu").SetActive(true);
+        Require(CarUI, "Pause.CarUI").SetActive(false);
+        Time::SetTimeScale(0.f);
+        AudioListener::pause = true;
+        gameIsPaused = true;
+    }
+}
+
+void Pause::GoToGarage()
+{
+    if (gameIsPaused) Resume();
+    StaticVars::RestoreVars();
+    SceneManager::LoadScene(GarageScene);
+}
+
+void Pause::Restart()
+{
+    if (gameIsPaused) {
+        Resume();
+        Require(PauseMenu, "Pause.PauseMenu").SetActive(false);
+        Require(CarUI, "Pause.CarUI").SetActive(true);
+    }
+    SceneManager::LoadScene(scene().name());
+}
+
+}  // namespace wl

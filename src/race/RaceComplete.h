@@ -1,0 +1,50 @@
+#pragma once
+#include "platform/core/Component.h"
+
+#include <cstdint>
+
+namespace wl {
+
+class Chronometer;
+class DBManager;
+class Opponents;
+class Text;
+class WheelVehicle;
+
+// The completion panel: when the race is complete it shows the time, health and
+// wrecked opponents, pays the reward and stores the result row.
+class RaceComplete : public Component {
+public:
+    GameObject* RaceCompleteImage = nullptr;  // starts hidden
+    GameObject* BtnGoToGarage = nullptr;      // starts hidden
+    GameObject* BtnRestart = nullptr;         // starts hidden
+    Chronometer* chronometer = nullptr;
+    WheelVehicle* vehicle = nullptr;  // found at start
+    Opponents* opponents = nullptr;
+    Text* txtFinalTime = nullptr;
+    Text* txtFinalHealth = nullptr;
+    Text* txtOpponentsDestroyed = nullptr;
+    Text* txtCredits = nullptr;
+    int32_t timeCredits = 200;       // credits per second left
+    int32_t healthCredits = 100;     // credits per health point left
+    int32_t opponentsCredits = 1000; // credits per opponent destroyed
+    int32_t trackId = 0;             // this scene's track id in the game database
+    DBManager* dbManager = nullptr;
+
+    void Start() override;
+    void FindPlayerVehicle();
+    void RaceIsComplete();
+    void AddCredits(int32_t credits);
+    void CreateResults(int32_t finalTime, int32_t finalHealth, int32_t opponentsDestroyed);
+
+    // Round half to even of the clock's seconds left, as an int.
+    static int32_t RoundTime(float seconds);
+    // finalTime × timeCredits + health × healthCredits + destroyed × opponentsCredits,
+    // wrapping on overflow.
+    int32_t Reward(int32_t finalTime, int32_t health, int32_t destroyed) const;
+
+private:
+    bool paid_ = false;  // the reward and the row are written at most once per race
+};
+
+}  // namespace wl

@@ -1,0 +1,33 @@
+#pragma once
+
+namespace wl {
+
+class Chronometer;
+class Countdown;
+class GameController;
+class GameObject;
+class Pause;
+class Scene;
+class StartScreen;
+
+// The widgets and controllers every race scene carries: start panel, countdown,
+// clock, control overlay with the driving buttons, outcome panels, pause panel and
+// the race controller. Race scenes add the track, the cars and the completion data.
+struct RaceUI {
+    GameObject* canvas = nullptr;
+    GameObject* startPanel = nullptr;
+    StartScreen* startScreen = nullptr;
+    Countdown* countdown = nullptr;
+    GameObject* chronometerUI = nullptr;
+    Chronometer* chronometer = nullptr;
+    GameObject* carUI = nullptr;
+    GameObject* gameOverUI = nullptr;
+    GameObject* raceCompleteUI = nullptr;
+    GameObject* pauseMenu = nullptr;
+    Pause* pause = nullptr;
+    GameController* gameController = nullptr;
+};
+
+RaceUI BuildRaceUI(Scene& scene);
+
+}  // namespace wl
