@@ -10,8 +10,9 @@ namespace wl {
 // when that pointer is lifted (wherever it is then), onClick when it is lifted
 // over the button. Every pointer is separate, so several buttons (or several
 // fingers on one button) can be held at once; each pointer fires its own down/up.
-// A button that goes inactive or disabled while held fires onPointerUp for each
-// pointer still holding it, so nothing stays held behind a hidden panel.
+// A button that goes inactive or disabled while held is released at the end of
+// that frame (onPointerUp for each pointer still holding it, no click), so nothing
+// stays held behind a hidden panel.
 class Button : public Selectable {
 public:
     Event<> onClick;
@@ -23,9 +24,8 @@ public:
 
     // Pointers holding it now.
     int heldPointerCount() const { return static_cast<int>(held_.size()); }
-
-protected:
-    void ReleaseAll() override;
+    // Lets go of every pointer holding it, firing onPointerUp for each.
+    void ReleaseAll();
 
 private:
     std::set<int> held_;

@@ -60,6 +60,12 @@ void Dropdown::Show()
 
 void Dropdown::Hide() { expanded_ = false; }
 
+void Dropdown::OnDisable()
+{
+    Hide();
+    Selectable::OnDisable();
+}
+
 ScreenRect Dropdown::OptionRect(int index, const ScreenRect& dropdownRect) const
 {
     ScreenRect r = dropdownRect;

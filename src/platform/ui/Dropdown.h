@@ -47,8 +47,7 @@ public:
 
     void PointerUp(int pointerId, bool releasedOverThis) override;
 
-protected:
-    void ReleaseAll() override { Hide(); }
+    void OnDisable() override;
 
 private:
     bool Accept(int v) const;

@@ -20,7 +20,7 @@ void InputField::Start() { Refresh(); }
 
 void InputField::OnDisable()
 {
-    DeactivateInputField();
+    focused_ = false;
     Selectable::OnDisable();
 }
 

@@ -26,6 +26,7 @@ public:
     bool isFocused() const { return focused_; }
     void ActivateInputField();
     void DeactivateInputField();  // ends the edit (fires onEndEdit) if focused
+    // Hiding the field drops the focus without ending the edit.
 
     // Editing, as the UI system feeds it from the keyboard while focused.
     void Append(std::string_view typed);

@@ -26,8 +26,6 @@ void Selectable::Awake()
 
 void Selectable::OnDisable()
 {
-    ReleaseAll();
-    pressedCount_ = 0;
     hoveredCount_ = 0;
 }
 

@@ -45,9 +45,6 @@ public:
     bool isHovered() const { return hoveredCount_ > 0; }
 
 protected:
-    // Called when the widget goes inactive or disabled: pointers still down on it are
-    // dropped, and the widget acts as if each were released.
-    virtual void ReleaseAll() {}
     int pressedCount_ = 0;
     int hoveredCount_ = 0;
 };

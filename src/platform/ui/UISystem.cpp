@@ -36,8 +36,16 @@ void CollectGraphics(const GameObject& object, bool isRoot, std::vector<Graphic*
 void UISystem::LateFrame(Scene&)
 {
     for (const PointerEvent& e : Input::TakePointerEvents()) HandlePointer(e);
+    ReleaseHiddenButtons();
     FeedTyping();
     TickFades(Time::deltaTime(), Time::unscaledDeltaTime());
+}
+
+void UISystem::ReleaseHiddenButtons()
+{
+    for (Button* b : scene_.FindObjectsOfType<Button>(true))
+        if (b->heldPointerCount() > 0 && (!b->isActiveAndEnabled() || b->destroyPending()))
+            Deliver(*b, "Pointer up", [&] { b->ReleaseAll(); });
 }
 
 void UISystem::TickFades(float gameDelta, float realDelta)

@@ -21,7 +21,7 @@ class Scene;
 
 // The widgets' engine service in a scene (added by the first widget that wakes).
 // Every frame, after LateUpdate, it delivers the pointer events and typed text that
-// Input collected, then advances the fades. It also answers hit tests, gives the
+// Input collected, releases buttons hidden while held, then advances the fades. It also answers hit tests, gives the
 // draw order, and offers scripted input by object name.
 //
 // Pointer rules: a pointer going down hits the topmost graphic under it that is a
@@ -66,6 +66,7 @@ private:
     Selectable* SelectableFor(GameObject& hit) const;
     void Focus(InputField* field);
     void FeedTyping();
+    void ReleaseHiddenButtons();
 
     struct PointerState {
         Ref<Selectable> pressed;
