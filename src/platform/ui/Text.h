@@ -12,7 +12,8 @@ enum class TextAnchor {
     LowerLeft, LowerCenter, LowerRight,
 };
 
-// A text label.
+// A text label. Unlike images, labels let pointers through unless raycastTarget
+// is set.
 class Text : public Graphic {
 public:
     std::string text;

@@ -44,7 +44,8 @@ public:
 
     // Topmost raycast target under a screen point, or null.
     Graphic* Raycast(Vec2 screenPoint, Vec2 screenSize) const;
-    // Every graphic that is drawn, back to front.
+    // Every graphic that is drawn, back to front. Only graphics under a Canvas are
+    // drawn or hit.
     std::vector<Graphic*> DrawOrder() const;
     // The dropdown whose list is open, or null.
     Dropdown* expandedDropdown() const;
