@@ -1,15 +1,17 @@
 #include "scenes/SceneList.h"
 
 #include "platform/core/SceneManager.h"
+#include "scenes/BootScene.h"
 #include "scenes/RaceSpineScene.h"
 
 namespace wl {
 
 void RegisterAllScenes()
 {
+    SceneManager::Register("Boot", BuildBootScene);
     SceneManager::Register("RaceSpine", BuildRaceSpineScene);
 }
 
-const char* FirstSceneName() { return "RaceSpine"; }
+const char* FirstSceneName() { return "Boot"; }
 
 }  // namespace wl

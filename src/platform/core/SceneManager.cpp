@@ -1,5 +1,6 @@
 #include "platform/core/SceneManager.h"
 
+#include "platform/core/AssetReader.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 
@@ -70,6 +71,7 @@ bool SceneManager::LoadSceneNow(const std::string& name)
 
 void SceneManager::Frame(double unscaledDelta)
 {
+    AssetReader::Pump();  // finished background reads become visible to this frame
     if (M().active) M().active->Frame(unscaledDelta);
     ApplyPendingLoad();
 }

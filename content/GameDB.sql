@@ -1,0 +1,101 @@
+-- GameDB.sqlite: the game database that ships with Wreckline.
+-- The build turns this file into StreamingAssets/GameDB.sqlite; the game copies
+-- that file into the player's data folder on first start and works on the copy.
+--
+-- Format notes (the game's statements rely on them):
+--  * Every id, count and amount column has integer affinity: several statements
+--    write numbers inside double quotes, which SQLite reads as text and the
+--    column's affinity turns back into integers.
+--  * cars, tracks and results take Id as INTEGER PRIMARY KEY (the rowid), so
+--    inserts without an id get the next one and listings come in id order.
+--  * `select *` reads columns by position: keep the column order of each table.
+
+PRAGMA user_version = 1;
+
+BEGIN;
+
+-- The player's account: exactly one row, Id 1.
+--   Pos 0 Id, 1 Credits (the balance).
+CREATE TABLE users (
+    Id      INTEGER PRIMARY KEY,
+    Credits INTEGER NOT NULL DEFAULT 0
+);
+
+-- The car catalogue, one row per car of the garage's car list, in list order:
+-- the car at list position p has Id p + 1 (ids 1..N, no gaps).
+--   Pos 0 Id, 1 Name (shown in the garage), 2 Cost (price in credits),
+--   3 Bought: 0 on sale, 1 owned, 2 locked.
+CREATE TABLE cars (
+    Id     INTEGER PRIMARY KEY,
+    Name   TEXT    NOT NULL,
+    Cost   INTEGER NOT NULL DEFAULT 0,
+    Bought INTEGER NOT NULL DEFAULT 0
+);
+
+-- The track catalogue, one row per raceable track, in the order of the track
+-- drop-down: position i is Id i + 1 (ids 1..M, no gaps). Ownership comes before
+-- the price here, the reverse of cars.
+--   Pos 0 Id, 1 Name, 2 Bought (0 not owned, non-zero owned), 3 Cost.
+CREATE TABLE tracks (
+    Id     INTEGER PRIMARY KEY,
+    Name   TEXT    NOT NULL,
+    Bought INTEGER NOT NULL DEFAULT 0,
+    Cost   INTEGER NOT NULL DEFAULT 0
+);
+
+-- One row per completed race. AUTOINCREMENT: ids keep growing even after the
+-- start-up trim deletes the newest row, so a lower id is always an older result.
+CREATE TABLE results (
+    Id            INTEGER PRIMARY KEY AUTOINCREMENT,
+    UserId        INTEGER NOT NULL DEFAULT 1,
+    TrackId       INTEGER NOT NULL,
+    CarId         INTEGER NOT NULL,
+    TimeRemaining INTEGER NOT NULL,  -- s left on the race clock
+    Health        INTEGER NOT NULL,  -- %, 0 to 100
+    DestroyedCars INTEGER NOT NULL
+);
+CREATE INDEX results_by_track ON results (TrackId);
+
+-- Score table kept for the legacy score operations.
+CREATE TABLE Ranking (
+    PlayerId INTEGER PRIMARY KEY,
+    Name     TEXT    NOT NULL DEFAULT '',
+    Score    INTEGER NOT NULL DEFAULT 0
+);
+
+-- Starting balance: enough for the first track upgrade after a couple of races,
+-- not enough for a second car yet. A good race pays about 10000.
+INSERT INTO users (Id, Credits) VALUES (1, 3000);
+
+-- Cars. Locked cars unlock (become on sale) once their master car has stored
+-- results on the given number of different tracks; the garage's car list holds
+-- the rule (master car Id, tracks required).
+-- The names are the ones the garage shows (content/cars.json, car number = Id - 1).
+--   Id Name           Cost  Bought  unlock rule (master car Id, tracks required)
+--   1  Rustler           0  owned   the starter car
+--   2  Hornet         8000  on sale light and quick
+--   3  Juggernaut    18000  on sale heavy rammer
+--   4  Ironclad GT   30000  locked  Rustler (1) on 2 tracks
+--   5  Viper Strike  45000  locked  Juggernaut (3) on 3 tracks
+--   6  Nightfang     70000  locked  Ironclad GT (4) on 4 tracks
+INSERT INTO cars (Id, Name, Cost, Bought) VALUES
+    (1, 'Rustler',          0, 1),
+    (2, 'Hornet',        8000, 0),
+    (3, 'Juggernaut',   18000, 0),
+    (4, 'Ironclad GT',  30000, 2),
+    (5, 'Viper Strike', 45000, 2),
+    (6, 'Nightfang',    70000, 2);
+
+-- Tracks, in drop-down order; each has its own race scene.
+--   Id Name              Bought  Cost
+--   1  Dockyard Loop     owned      0   short harbour circuit, the first race
+--   2  Quarry Run        no     10000   dusty pit with a long downhill
+--   3  Neon Overpass     no     20000   night city flyovers
+--   4  Scrapyard Sprint  no     32000   tight turns between wreck stacks
+INSERT INTO tracks (Id, Name, Bought, Cost) VALUES
+    (1, 'Dockyard Loop',    1,     0),
+    (2, 'Quarry Run',       0, 10000),
+    (3, 'Neon Overpass',    0, 20000),
+    (4, 'Scrapyard Sprint', 0, 32000);
+
+COMMIT;

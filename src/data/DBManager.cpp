@@ -1,0 +1,356 @@
+#include "data/DBManager.h"
+
+#include "platform/core/AssetReader.h"
+#include "platform/core/Log.h"
+
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+#include <SQLiteCpp/Transaction.h>
+
+#include <algorithm>
+
+namespace wl {
+
+namespace {
+
+std::string Text(const SQLite::Column& column) { return column.getText(""); }
+
+std::string Quoted(int32_t value) { return "\"" + std::to_string(value) + "\""; }
+
+}  // namespace
+
+// The connection of one data operation: opened when the operation begins; reader,
+// command and connection closed when it ends, also when it ends by an error.
+class DBManager::Operation {
+public:
+    explicit Operation(DBManager& db) : db_(db) { db_.OpenDB(); }
+    ~Operation()
+    {
+        db_.readData = nullptr;
+        db_.CloseDB();
+    }
+    Operation(const Operation&) = delete;
+    Operation& operator=(const Operation&) = delete;
+
+private:
+    DBManager& db_;
+};
+
+template <class F>
+auto DBManager::Run(F&& body)
+{
+    try {
+        Operation operation(*this);
+        return body();
+    } catch (const SQLite::Exception& e) {
+        // The connection is closed by now; say which file failed.
+        std::string what = e.what();
+        if (routeDB.empty() || what.find(routeDB) != std::string::npos) throw;
+        throw SQLite::Exception(nameDB + " (" + routeDB + "): " + what, e.getErrorCode());
+    }
+}
+
+DBManager::DBManager() : file_(nameDB, {"users", "cars", "tracks", "results", "Ranking"}) {}
+
+DBManager::~DBManager() = default;
+
+void DBManager::OpenDB()
+{
+    routeDB = file_.Route();
+    connection = "URI=file:" + routeDB;
+    if (file_.NeedsCopy(routeDB)) {
+        if (isActiveAndEnabled())
+            StartCoroutine(CopyDBAndroid());
+        else
+            file_.StartCopy(routeDB);
+    }
+    // The first use waits here until a copy under way has landed.
+    file_.EnsurePlaced(routeDB);
+    connectionDB = file_.Open(routeDB);
+}
+
+void DBManager::CloseDB()
+{
+    commandsDB.reset();
+    connectionDB.reset();
+}
+
+Routine DBManager::CopyDBAndroid()
+{
+    auto request = file_.StartCopy(file_.Route());
+    // A named awaiter: GCC 12 destroys a temporary one holding a std::function twice.
+    WaitUntil transferred{[request] { return request->isDone(); }};
+    co_await transferred;
+    file_.FinishCopy(*request);
+}
+
+void DBManager::LoadDB()
+{
+    Run([] {});
+    BorrarPuntosExtra();
+}
+
+SQLite::Statement& DBManager::NewCommand(const std::string& text)
+{
+    commandsDB.reset();
+    commandsDB = std::make_unique<SQLite::Statement>(*connectionDB, text);
+    return *commandsDB;
+}
+
+int32_t DBManager::GetCredits()
+{
+    const int32_t credits = Run([&] {
+        auto& command = NewCommand("select Credits from users");
+        int32_t value = 0;
+        readData = &command;
+        while (command.executeStep()) value = command.getColumn(0).getInt();
+        readData = nullptr;
+        return value;
+    });
+    Log::Info("Credits: " + std::to_string(credits));
+    return credits;
+}
+
+int32_t DBManager::ChangeCredits(int32_t amount, bool sum)
+{
+    return Run([&] {
+        auto& query = NewCommand("select * from users");
+        int32_t userId = 1;
+        int32_t balance = 0;
+        readData = &query;
+        while (query.executeStep()) {
+            userId = query.getColumn(0).getInt();
+            balance = query.getColumn(1).getInt();
+        }
+        readData = nullptr;
+        // No bound: the balance may go negative.
+        const int64_t wide = sum ? int64_t{balance} + amount : int64_t{balance} - amount;
+        const auto newBalance = static_cast<int32_t>(wide);
+        NewCommand("UPDATE users SET Credits = " + Quoted(newBalance) + " WHERE Id = " + Quoted(userId)).exec();
+        return newBalance;
+    });
+}
+
+std::vector<Car> DBManager::GetCars()
+{
+    return Run([&] {
+        std::vector<Car> cars;
+        auto& command = NewCommand("select * from cars");
+        readData = &command;
+        while (command.executeStep()) {
+            cars.emplace_back(command.getColumn(0).getInt(), Text(command.getColumn(1)), command.getColumn(2).getInt(),
+                              command.getColumn(3).getInt());
+        }
+        readData = nullptr;
+        return cars;
+    });
+}
+
+std::optional<Car> DBManager::GetCar(int32_t IdCar)
+{
+    return Run([&] {
+        std::optional<Car> car;
+        auto& command = NewCommand("select * from cars where Id =" + std::to_string(IdCar));
+        readData = &command;
+        while (command.executeStep()) {
+            car.emplace(command.getColumn(0).getInt(), Text(command.getColumn(1)), command.getColumn(2).getInt(),
+                        command.getColumn(3).getInt());
+        }
+        readData = nullptr;
+        return car;
+    });
+}
+
+void DBManager::BuyCar(int32_t idCar)
+{
+    Run([&] { NewCommand("UPDATE cars SET Bought = 1 WHERE Id = " + Quoted(idCar)).exec(); });
+}
+
+void DBManager::UnlockCar(int32_t idCar)
+{
+    Run([&] { NewCommand("UPDATE cars SET Bought = 0 WHERE Id = " + Quoted(idCar)).exec(); });
+}
+
+int32_t DBManager::NumberOfTracksCompleted(int32_t carId)
+{
+    const int32_t count = Run([&] {
+        auto& command = NewCommand("SELECT count( DISTINCT TrackId) FROM results WHERE CarId = " + std::to_string(carId));
+        int32_t value = 0;
+        readData = &command;
+        while (command.executeStep()) value = command.getColumn(0).getInt();
+        readData = nullptr;
+        return value;
+    });
+    Log::Info("Tracks: " + std::to_string(count));
+    return count;
+}
+
+std::vector<Track> DBManager::GetTracks()
+{
+    return Run([&] {
+        std::vector<Track> tracks;
+        auto& command = NewCommand("select * from tracks");
+        readData = &command;
+        while (command.executeStep()) {
+            tracks.emplace_back(command.getColumn(0).getInt(), Text(command.getColumn(1)),
+                                command.getColumn(2).getInt() != 0, command.getColumn(3).getInt());
+        }
+        readData = nullptr;
+        return tracks;
+    });
+}
+
+void DBManager::BuyTrack(int32_t idTrack)
+{
+    Run([&] { NewCommand("UPDATE tracks SET Bought = 1 WHERE Id = " + Quoted(idTrack)).exec(); });
+}
+
+int32_t DBManager::GetCantTracks()
+{
+    const int32_t count = Run([&] {
+        auto& command = NewCommand("SELECT count(*) FROM Tracks");
+        int32_t value = 0;
+        readData = &command;
+        while (command.executeStep()) value = command.getColumn(0).getInt();
+        readData = nullptr;
+        return value;
+    });
+    Log::Info("Tracks: " + std::to_string(count));
+    return count;
+}
+
+Purchase DBManager::PurchaseCar(int32_t idCar) { return PurchaseItem("cars", idCar, 2, 3); }
+
+Purchase DBManager::PurchaseTrack(int32_t idTrack) { return PurchaseItem("tracks", idTrack, 3, 2); }
+
+Purchase DBManager::PurchaseItem(const char* table, int32_t id, int costColumn, int boughtColumn)
+{
+    const bool isCar = std::string_view(table) == "cars";
+    return Run([&]() -> Purchase {
+        // Taken before the balance is read, so nothing can change it in between.
+        SQLite::Transaction transaction(*connectionDB, SQLite::TransactionBehavior::IMMEDIATE);
+        int32_t userId = 1;
+        int32_t balance = 0;
+        auto& users = NewCommand("select * from users");
+        while (users.executeStep()) {
+            userId = users.getColumn(0).getInt();
+            balance = users.getColumn(1).getInt();
+        }
+        std::optional<int32_t> cost;
+        int32_t bought = 0;
+        auto& item = NewCommand(std::string("select * from ") + table + " where Id = ?");
+        item.bind(1, id);
+        while (item.executeStep()) {
+            cost = item.getColumn(costColumn).getInt();
+            bought = item.getColumn(boughtColumn).getInt();
+        }
+        if (!cost) return {PurchaseStatus::NoSuchItem, balance};
+        if (isCar ? bought == Car::kOwned : bought != 0) return {PurchaseStatus::AlreadyOwned, balance};
+        if (isCar && bought == Car::kLocked) return {PurchaseStatus::Locked, balance};
+        if (balance < *cost) return {PurchaseStatus::NotEnoughCredits, balance};
+
+        const int32_t newBalance = balance - *cost;
+        auto& pay = NewCommand("UPDATE users SET Credits = ? WHERE Id = ?");
+        pay.bind(1, newBalance);
+        pay.bind(2, userId);
+        pay.exec();
+        auto& own = NewCommand(std::string("UPDATE ") + table + " SET Bought = 1 WHERE Id = ?");
+        own.bind(1, id);
+        own.exec();
+        commandsDB.reset();
+        transaction.commit();
+        return {PurchaseStatus::Bought, newBalance};
+    });
+}
+
+void DBManager::CreateResults(int32_t userId, int32_t trackId, int32_t carId, int32_t timeRemaining, int32_t health,
+                              int32_t destroyedCars)
+{
+    const std::string text =
+        "insert into Results(UserId, TrackId, CarId, TimeRemaining, Health, DestroyedCars) values(" + Quoted(userId) +
+        "," + Quoted(trackId) + "," + Quoted(carId) + "," + Quoted(timeRemaining) + "," + Quoted(health) + "," +
+        Quoted(destroyedCars) + ")";
+    Run([&] { NewCommand(text).exec(); });
+}
+
+std::vector<Results> DBManager::ObtenerRanking(int32_t trackId)
+{
+    auto list = Run([&] {
+        std::vector<Results> results;
+        auto& command = NewCommand(
+            "select r.Id, r.UserId, r.TrackId, r.CarId, r.TimeRemaining, r.Health, r.DestroyedCars, t.Name, c.Name "
+            "from Results r left join Tracks t on r.TrackId = t.Id left join Cars c on r.CarId = c.Id "
+            "where r.TrackId =" +
+            std::to_string(trackId));
+        readData = &command;
+        while (command.executeStep()) {
+            const int32_t id = command.getColumn(0).getInt();
+            std::string trackName = Text(command.getColumn(7));
+            std::string carName = Text(command.getColumn(8));
+            Log::Info("read 0 " + std::to_string(id));
+            Log::Info("read 7 " + trackName);
+            Log::Info("read 8 " + carName);
+            results.emplace_back(id, command.getColumn(1).getInt(), command.getColumn(2).getInt(),
+                                 command.getColumn(3).getInt(), command.getColumn(4).getInt(),
+                                 command.getColumn(5).getInt(), command.getColumn(6).getInt(), std::move(trackName),
+                                 std::move(carName));
+        }
+        readData = nullptr;
+        return results;
+    });
+    std::stable_sort(list.begin(), list.end(), [](const Results& a, const Results& b) { return a.CompareTo(b) < 0; });
+    return list;
+}
+
+std::vector<int32_t> DBManager::GetTracksIdResults()
+{
+    return Run([&] {
+        std::vector<int32_t> ids;
+        auto& command = NewCommand("SELECT DISTINCT TrackId FROM results;");
+        readData = &command;
+        while (command.executeStep()) ids.push_back(command.getColumn(0).getInt());
+        readData = nullptr;
+        return ids;
+    });
+}
+
+void DBManager::BorrarPuntosExtra()
+{
+    const auto trackIds = Run([&] {
+        std::vector<int32_t> ids;
+        auto& command = NewCommand("SELECT Id FROM Tracks");
+        readData = &command;
+        while (command.executeStep()) ids.push_back(command.getColumn(0).getInt());
+        readData = nullptr;
+        return ids;
+    });
+    const size_t keep = static_cast<size_t>(std::max(rankingLimit, 0));
+    for (int32_t trackId : trackIds) {
+        auto list = ObtenerRanking(trackId);
+        // Least time first; among equal times the older result stays first.
+        std::stable_sort(list.begin(), list.end(),
+                         [](const Results& a, const Results& b) { return a.TimeRemaining < b.TimeRemaining; });
+        if (list.size() <= keep) continue;
+        const size_t extra = list.size() - keep;
+        for (size_t i = 0; i < extra; ++i) {
+            Run([&] { NewCommand("delete from results where Id = " + Quoted(list[i].Id)).exec(); });
+        }
+    }
+}
+
+void DBManager::InsertarPuntos(const std::string& n, int32_t s)
+{
+    Run([&] {
+        auto& command = NewCommand("insert into Ranking(Name, Score) values(?, ?)");
+        command.bind(1, n);
+        command.bind(2, s);
+        command.exec();
+    });
+}
+
+void DBManager::BorrarPuntos(int32_t id)
+{
+    Run([&] { NewCommand("delete from Ranking where PlayerId = " + Quoted(id)).exec(); });
+}
+
+}  // namespace wl

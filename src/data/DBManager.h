@@ -1,0 +1,85 @@
+#pragma once
+#include "data/Car.h"
+#include "data/DatabaseFile.h"
+#include "data/Purchase.h"
+#include "data/Results.h"
+#include "data/Track.h"
+#include "platform/core/Component.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace SQLite {
+class Database;
+class Statement;
+}  // namespace SQLite
+
+namespace wl {
+
+// The game data store: credits, the car and track catalogues, race results and the
+// game database's score table, all in GameDB.sqlite. It acts only when called; every
+// operation opens its own connection and closes it before returning, also when it
+// fails (SQLite errors then pass up with the file's path in the message).
+class DBManager : public Component {
+public:
+    DBManager();
+    ~DBManager() override;
+
+    // Placement and connection.
+    void OpenDB();
+    void CloseDB();
+    Routine CopyDBAndroid();
+    void LoadDB();  // start-up: places the file, then trims the results
+
+    // Credits, cars and tracks.
+    int32_t GetCredits();
+    int32_t ChangeCredits(int32_t amount, bool sum);
+    std::vector<Car> GetCars();
+    std::optional<Car> GetCar(int32_t IdCar);
+    void BuyCar(int32_t idCar);
+    void UnlockCar(int32_t idCar);
+    int32_t NumberOfTracksCompleted(int32_t carId);
+    std::vector<Track> GetTracks();
+    void BuyTrack(int32_t idTrack);
+    int32_t GetCantTracks();
+
+    // Purchases for the garage: re-check the balance against the stored price and,
+    // in one transaction, take the price and mark the item owned.
+    Purchase PurchaseCar(int32_t idCar);
+    Purchase PurchaseTrack(int32_t idTrack);
+
+    // Race results.
+    void CreateResults(int32_t userId, int32_t trackId, int32_t carId, int32_t timeRemaining, int32_t health,
+                       int32_t destroyedCars);
+    std::vector<Results> ObtenerRanking(int32_t trackId);
+    std::vector<int32_t> GetTracksIdResults();
+    void BorrarPuntosExtra();
+
+    // The game database's score table.
+    void InsertarPuntos(const std::string& n, int32_t s);
+    void BorrarPuntos(int32_t id);
+
+    // Whether a connection is open (only inside an operation).
+    bool connectionOpen() const { return connectionDB != nullptr; }
+
+    std::string routeDB;     // full path of the file, worked out at every opening
+    std::string connection;  // "URI=file:" + routeDB
+    std::string nameDB = "GameDB.sqlite";
+    int32_t rankingLimit = 100;  // results kept per track by the start-up trim
+
+private:
+    class Operation;
+    template <class F> auto Run(F&& body);
+    SQLite::Statement& NewCommand(const std::string& text);
+    Purchase PurchaseItem(const char* table, int32_t id, int costColumn, int boughtColumn);
+
+    std::unique_ptr<SQLite::Database> connectionDB;  // the operation's connection
+    std::unique_ptr<SQLite::Statement> commandsDB;   // the operation's statement
+    SQLite::Statement* readData = nullptr;           // the statement whose rows are being read
+    DatabaseFile file_;
+};
+
+}  // namespace wl
