@@ -1,0 +1,62 @@
+#pragma once
+#include "platform/core/SceneSystem.h"
+#include "platform/render/RenderSettings.h"
+
+#include <functional>
+#include <vector>
+
+namespace wl {
+
+class Camera;
+class Scene;
+
+// What the last Render drew (for tests, benchmarks and a stats overlay).
+struct RenderStats {
+    int cameras = 0;
+    int drawCalls = 0;
+    int triangles = 0;
+    int shadowCasters = 0;
+};
+
+// The scene's renderer: each Render draws every active MeshRenderer,
+// ParticleRenderer and TrailRenderer for each enabled Camera, in ascending camera
+// depth, into the camera's viewport or target texture. Forward shading with the
+// scene's first Light as the sun (shadow map with PCF), two-colour ambient,
+// distance fog and a sky gradient; then the overlays (the UI) on the screen.
+// Without a GL context (headless runs, the null backend) Render does nothing, and
+// everything else (settings, components, meshes, materials) works as data.
+class Renderer final : public SceneSystem {
+public:
+    Renderer();
+    ~Renderer() override;
+
+    // The scene's renderer, created on first use.
+    static Renderer& Of(Scene& scene);
+
+    RenderSettings settings;
+
+    // Drawn after every camera, on the whole screen, in the order added; the UI
+    // draws through one of these. Returns a handle for RemoveOverlay.
+    using Overlay = std::function<void(Scene&)>;
+    int AddOverlay(Overlay overlay);
+    void RemoveOverlay(int handle);
+
+    void Render(Scene& scene) override;
+    int order() const override { return 1000; }
+
+    const RenderStats& lastFrameStats() const { return stats_; }
+
+private:
+    struct Frame;
+    void DrawCamera(Scene& scene, Camera& camera, Frame& frame);
+
+    struct OverlayEntry {
+        int handle;
+        Overlay draw;
+    };
+    std::vector<OverlayEntry> overlays_;
+    int nextOverlay_ = 1;
+    RenderStats stats_;
+};
+
+}  // namespace wl
