@@ -1,0 +1,205 @@
+#include "samples/WaypointCircuit.h"
+
+#include "samples/CatmullRom.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace wl {
+
+void WaypointCircuit::Build(const std::vector<Vec3>& controlPoints, bool closedRoute, float spacing)
+{
+    closed_ = closedRoute && controlPoints.size() >= 3;
+    points_.clear();
+    distances_.clear();
+    parameters_.clear();
+    float total = 0.f;
+    for (const SplineSample& s : SampleCatmullRom(controlPoints, closed_, spacing)) {
+        if (!points_.empty()) {
+            float step = glm::distance(points_.back(), s.position);
+            if (step < 1e-4f) continue;  // repeated points would give zero-length segments
+            total += step;
+        }
+        points_.push_back(s.position);
+        distances_.push_back(total);
+        parameters_.push_back(s.parameter);
+    }
+}
+
+float WaypointCircuit::Wrap(float distance) const
+{
+    const float len = length();
+    if (len <= 0.f) return 0.f;
+    if (closed_) {
+        float d = std::fmod(distance, len);
+        return d < 0.f ? d + len : d;
+    }
+    return math::Clamp(distance, 0.f, len);
+}
+
+size_t WaypointCircuit::SegmentAt(float d) const
+{
+    auto it = std::upper_bound(distances_.begin(), distances_.end(), d);
+    size_t i = it == distances_.begin() ? 0 : static_cast<size_t>(it - distances_.begin()) - 1;
+    return std::min(i, points_.size() - 2);
+}
+
+Vec3 WaypointCircuit::GetRoutePosition(float distance) const
+{
+    if (points_.empty()) return Vec3(0.f);
+    if (points_.size() == 1) return points_[0];
+    const float d = Wrap(distance);
+    const size_t i = SegmentAt(d);
+    const float span = distances_[i + 1] - distances_[i];
+    return math::Lerp(points_[i], points_[i + 1], span > 0.f ? (d - distances_[i]) / span : 0.f);
+}
+
+WaypointCircuit::RoutePoint WaypointCircuit::GetRoutePoint(float distance) const
+{
+    RoutePoint p;
+    p.position = GetRoutePosition(distance);
+    if (points_.size() < 2) return p;
+    // Direction over a short stretch around the point, so it turns smoothly from
+    // one sample to the next; at the ends of an open route the stretch is one-sided.
+    const float h = 1.f;
+    Vec3 ahead = GetRoutePosition(closed_ ? distance + h : std::min(distance + h, length()));
+    Vec3 behind = GetRoutePosition(closed_ ? distance - h : std::max(distance - h, 0.f));
+    Vec3 dir = math::Normalized(ahead - behind);
+    if (glm::length(dir) < 0.5f) {
+        size_t i = SegmentAt(Wrap(distance));
+        dir = math::Normalized(points_[i + 1] - points_[i]);
+    }
+    p.direction = dir;
+    return p;
+}
+
+Vec3 WaypointCircuit::GetRouteRight(float distance) const
+{
+    Vec3 dir = GetRouteDirection(distance);
+    Vec3 right = math::Normalized(Vec3(dir.z, 0.f, -dir.x));
+    return glm::length(right) > 0.5f ? right : math::Right;
+}
+
+Vec3 WaypointCircuit::GetPlacement(float distance, float lateral) const
+{
+    return GetRoutePosition(distance) + GetRouteRight(distance) * lateral;
+}
+
+namespace {
+
+// Parameter (0..1) of the point of segment a-b nearest to p.
+float NearestOnSegment(Vec3 a, Vec3 b, Vec3 p)
+{
+    Vec3 ab = b - a;
+    float l2 = glm::dot(ab, ab);
+    return l2 > 0.f ? math::Clamp01(glm::dot(p - a, ab) / l2) : 0.f;
+}
+
+}  // namespace
+
+float WaypointCircuit::ClosestDistance(Vec3 point) const
+{
+    return ClosestDistance(point, length() * 0.5f, length());
+}
+
+float WaypointCircuit::ClosestDistance(Vec3 point, float around, float window) const
+{
+    if (points_.size() < 2) return 0.f;
+    const float len = length();
+    const bool wholeRoute = window * 2.f >= len;
+    float bestDistance = 0.f;
+    float best = INFINITY;
+    auto consider = [&](size_t i) {
+        float t = NearestOnSegment(points_[i], points_[i + 1], point);
+        Vec3 q = math::Lerp(points_[i], points_[i + 1], t);
+        float d2 = glm::dot(q - point, q - point);
+        if (d2 < best) {
+            best = d2;
+            bestDistance = distances_[i] + (distances_[i + 1] - distances_[i]) * t;
+        }
+    };
+    if (wholeRoute) {
+        for (size_t i = 0; i + 1 < points_.size(); ++i) consider(i);
+        return bestDistance;
+    }
+    // Walk the segments from around - window to around + window, wrapping on a circuit.
+    float from = around - window, to = around + window;
+    if (!closed_) {
+        from = std::max(from, 0.f);
+        to = std::min(to, len);
+    }
+    const int segments = static_cast<int>(points_.size()) - 1;
+    int first = static_cast<int>(SegmentAt(Wrap(from)));
+    float covered = 0.f;
+    const float span = to - from;
+    for (int k = 0; k < segments && covered <= span + 1e-3f; ++k) {
+        int i = first + k;
+        if (i >= segments) {
+            if (!closed_) break;
+            i -= segments;
+        }
+        consider(static_cast<size_t>(i));
+        covered += distances_[static_cast<size_t>(i) + 1] - distances_[static_cast<size_t>(i)];
+    }
+    return bestDistance;
+}
+
+float WaypointCircuit::LateralOffset(Vec3 point, float distance) const
+{
+    return glm::dot(point - GetRoutePosition(distance), GetRouteRight(distance));
+}
+
+float WaypointCircuit::ParameterAt(float distance) const
+{
+    if (points_.size() < 2) return 0.f;
+    const float d = Wrap(distance);
+    const size_t i = SegmentAt(d);
+    const float span = distances_[i + 1] - distances_[i];
+    const float t = span > 0.f ? math::Clamp01((d - distances_[i]) / span) : 0.f;
+    return parameters_[i] + (parameters_[i + 1] - parameters_[i]) * t;
+}
+
+void WaypointCircuit::ComputeSightLines(float clearance, float maxAhead)
+{
+    sightLines_.clear();
+    sightMaxAhead_ = maxAhead;
+    if (empty()) return;
+    const float step = 2.f;  // m between the route points checked against a chord
+    auto flat = [](Vec3 v) { return Vec2(v.x, v.z); };
+    const int count = static_cast<int>(std::ceil(length())) + 1;
+    sightLines_.resize(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const float s = static_cast<float>(i);
+        const Vec2 from = flat(GetRoutePosition(s));
+        float best = step;
+        for (float ahead = step; ahead <= maxAhead; ahead += step) {
+            if (!closed_ && s + ahead > length()) {
+                best = ahead;  // the end of an open route: nothing beyond to cut
+                break;
+            }
+            const Vec2 to = flat(GetRoutePosition(s + ahead));
+            const Vec2 chord = to - from;
+            const float chordLength = glm::length(chord);
+            bool clear = chordLength > 1e-3f;
+            for (float k = step; clear && k < ahead; k += step) {
+                Vec2 p = flat(GetRoutePosition(s + k)) - from;
+                float off = std::fabs(chord.x * p.y - chord.y * p.x) / chordLength;
+                if (off > clearance) clear = false;
+            }
+            if (!clear) break;
+            best = ahead;
+        }
+        sightLines_[static_cast<size_t>(i)] = best;
+    }
+}
+
+float WaypointCircuit::SightLine(float distance) const
+{
+    if (sightLines_.empty()) return sightMaxAhead_;
+    const float d = Wrap(distance);
+    const size_t i = std::min(static_cast<size_t>(d), sightLines_.size() - 1);
+    const size_t j = std::min(i + 1, sightLines_.size() - 1);
+    return math::Lerp(sightLines_[i], sightLines_[j], d - static_cast<float>(i));
+}
+
+}  // namespace wl

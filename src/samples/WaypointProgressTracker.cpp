@@ -1,0 +1,57 @@
+#include "samples/WaypointProgressTracker.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "samples/WaypointCircuit.h"
+
+namespace wl {
+
+void WaypointProgressTracker::Start()
+{
+    if (!circuit || circuit->empty()) return;
+    progressDistance = circuit->ClosestDistance(transform().position());
+    lastPosition_ = transform().position();
+    started_ = true;
+    UpdateTarget();
+}
+
+void WaypointProgressTracker::FixedUpdate()
+{
+    if (!started_) return;
+    const Vec3 now = transform().position();
+    speed = glm::distance(now, lastPosition_) / Time::fixedDeltaTime;
+    lastPosition_ = now;
+    UpdateTarget();
+}
+
+float WaypointProgressTracker::LookAhead() const
+{
+    float ahead = lookAheadForTargetOffset + lookAheadForTargetFactor * speed;
+    if (circuit) ahead = std::min(ahead, circuit->SightLine(progressDistance));
+    return math::Clamp(ahead, minimumLookAhead, maximumLookAhead);
+}
+
+void WaypointProgressTracker::UpdateTarget()
+{
+    if (!circuit || circuit->empty()) return;
+    // Look for the car near its last progress only, so a route that passes close
+    // to itself (a hairpin, a loop) does not make progress jump.
+    const float window = 30.f + speed * Time::fixedDeltaTime * 4.f;
+    float found = circuit->ClosestDistance(transform().position(), progressDistance, window);
+    if (circuit->closed()) {
+        // Keep the progress counting up across the start of a circuit.
+        const float length = circuit->length();
+        float delta = found - circuit->Wrap(progressDistance);
+        if (delta > length * 0.5f) delta -= length;
+        if (delta < -length * 0.5f) delta += length;
+        progressDistance += delta;
+    } else {
+        progressDistance = found;
+    }
+    if (!target) return;
+    const WaypointCircuit::RoutePoint p = circuit->GetRoutePoint(progressDistance + LookAhead());
+    target->SetPosition(p.position);
+    target->SetRotation(math::LookRotation(p.direction));
+}
+
+}  // namespace wl

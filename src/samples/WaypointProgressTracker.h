@@ -1,0 +1,41 @@
+#pragma once
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+
+namespace wl {
+
+class WaypointCircuit;
+
+// Keeps a target point ahead of its car on a waypoint circuit: it follows the
+// car's progress along the route and puts `target` (position, and rotation facing
+// along the route) a look-ahead distance further on. The look-ahead grows with the
+// car's speed and shrinks before corners, where the straight line to a far target
+// would cut across the barriers; an opponent's driver steers at the target and
+// slows as it comes near, so the target also sets its pace.
+class WaypointProgressTracker : public Component {
+public:
+    WaypointCircuit* circuit = nullptr;  // the route (scene-set)
+    Transform* target = nullptr;         // the object moved along the route (scene-set)
+
+    float lookAheadForTargetOffset = 14.f;  // m ahead at standstill
+    float lookAheadForTargetFactor = 1.2f;  // s: extra look-ahead per m/s of the car's speed
+    float minimumLookAhead = 8.f;           // m, never closer than this
+    float maximumLookAhead = 100.f;         // m
+
+    float progressDistance = 0.f;  // m along the route of the car's progress point
+    float speed = 0.f;             // m/s, the car's speed from its movement
+
+    void Start() override;
+    void FixedUpdate() override;
+
+    // Brings progress and target up to date with the car's position now.
+    void UpdateTarget();
+    // Distance ahead of the progress point at which the target sits now (m).
+    float LookAhead() const;
+
+private:
+    Vec3 lastPosition_{0.f};
+    bool started_ = false;
+};
+
+}  // namespace wl

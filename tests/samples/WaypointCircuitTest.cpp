@@ -1,0 +1,163 @@
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+#include "samples/CatmullRom.h"
+#include "samples/WaypointCircuit.h"
+#include "samples/WaypointProgressTracker.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace wl {
+namespace {
+
+constexpr float kTol = 0.05f;  // m
+
+void ExpectNear(Vec3 a, Vec3 b, float tol = kTol)
+{
+    EXPECT_NEAR(a.x, b.x, tol);
+    EXPECT_NEAR(a.y, b.y, tol);
+    EXPECT_NEAR(a.z, b.z, tol);
+}
+
+WaypointCircuit& MakeCircuit(Scene& scene, const std::vector<Vec3>& points, bool closed)
+{
+    auto& c = scene.CreateGameObject("Circuit").AddComponent<WaypointCircuit>();
+    c.Build(points, closed);
+    return c;
+}
+
+TEST(WaypointCircuit, StraightRouteGivesPositionAndDirectionByDistance)
+{
+    test::ResetEngine();
+    test::SceneRunner run;
+    auto& c = MakeCircuit(run.scene(), {{0, 0, 0}, {0, 0, 50}, {0, 0, 100}}, false);
+    EXPECT_NEAR(c.length(), 100.f, kTol);
+    ExpectNear(c.GetRoutePosition(0.f), {0, 0, 0});
+    ExpectNear(c.GetRoutePosition(37.5f), {0, 0, 37.5f});
+    ExpectNear(c.GetRouteDirection(37.5f), {0, 0, 1}, 1e-3f);
+    ExpectNear(c.GetRouteRight(37.5f), {1, 0, 0}, 1e-3f);
+    ExpectNear(c.GetPlacement(20.f, -3.f), {-3, 0, 20});
+    // An open route holds distances at its ends, with the end's direction.
+    ExpectNear(c.GetRoutePosition(-10.f), {0, 0, 0});
+    ExpectNear(c.GetRoutePosition(130.f), {0, 0, 100});
+    ExpectNear(c.GetRouteDirection(100.f), {0, 0, 1}, 1e-3f);
+    EXPECT_NEAR(c.ClosestDistance({4, 0, 61}), 61.f, kTol);
+    EXPECT_NEAR(c.LateralOffset({4, 0, 61}, 61.f), 4.f, kTol);
+}
+
+TEST(WaypointCircuit, ClosedCircuitPassesThroughItsPointsAndWraps)
+{
+    test::ResetEngine();
+    test::SceneRunner run;
+    // A square 100 m a side: the smoothed line rounds the corners and passes every point.
+    std::vector<Vec3> square{{0, 0, 0}, {100, 0, 0}, {100, 0, 100}, {0, 0, 100}};
+    auto& c = MakeCircuit(run.scene(), square, true);
+    ASSERT_TRUE(c.closed());
+    EXPECT_GT(c.length(), 400.f);  // through every corner, so at least the square's perimeter
+    EXPECT_LT(c.length(), 460.f);
+    for (Vec3 p : square) {
+        float d = c.ClosestDistance(p);
+        ExpectNear(c.GetRoutePosition(d), p, 0.1f);
+    }
+    ExpectNear(c.GetRoutePosition(0.f), square[0]);
+    ExpectNear(c.GetRoutePosition(c.length()), square[0], 0.1f);
+    // Distances wrap both ways, and so do directions.
+    ExpectNear(c.GetRoutePosition(c.length() + 12.f), c.GetRoutePosition(12.f), 1e-3f);
+    ExpectNear(c.GetRoutePosition(-12.f), c.GetRoutePosition(c.length() - 12.f), 1e-3f);
+    EXPECT_NEAR(c.Wrap(-12.f), c.length() - 12.f, 1e-3f);
+    // The route leaves the first point heading for the second (+X) after curving in
+    // from the last, and the direction is continuous across the start.
+    Vec3 atStart = c.GetRouteDirection(0.f);
+    EXPECT_GT(glm::dot(atStart, Vec3(1, 0, 0)), 0.5f);
+    EXPECT_GT(glm::dot(c.GetRouteDirection(-0.5f), c.GetRouteDirection(0.5f)), 0.99f);
+    // Halfway along the first side it runs along +X, with +Z... to its left.
+    float mid = c.ClosestDistance({50, 0, 0});
+    ExpectNear(c.GetRouteDirection(mid), {1, 0, 0}, 0.05f);
+    ExpectNear(c.GetRouteRight(mid), {0, 0, -1}, 0.05f);
+}
+
+TEST(WaypointCircuit, ControlParametersFollowThePoints)
+{
+    auto samples = SampleCatmullRom({{0, 0, 0}, {0, 0, 10}, {10, 0, 20}}, false, 1.f);
+    ASSERT_GE(samples.size(), 3u);
+    EXPECT_FLOAT_EQ(samples.front().parameter, 0.f);
+    EXPECT_FLOAT_EQ(samples.back().parameter, 2.f);
+    for (size_t i = 1; i < samples.size(); ++i) {
+        EXPECT_GT(samples[i].parameter, samples[i - 1].parameter);
+        EXPECT_LT(glm::distance(samples[i].position, samples[i - 1].position), 1.1f);
+    }
+}
+
+TEST(WaypointCircuit, ProgressSearchStaysOnTheNearbyPartOfAHairpin)
+{
+    test::ResetEngine();
+    test::SceneRunner run;
+    // Two parallel legs 10 m apart joined by a hairpin.
+    auto& c = MakeCircuit(run.scene(), {{0, 0, 0}, {0, 0, 60}, {5, 0, 70}, {10, 0, 60}, {10, 0, 0}}, false);
+    Vec3 between{4.5f, 0, 30};  // a car on the first leg, a little wide
+    float whole = c.ClosestDistance(between);
+    float nearFirstLeg = c.ClosestDistance(between, 28.f, 20.f);
+    EXPECT_NEAR(nearFirstLeg, 30.f, 0.5f);
+    EXPECT_NEAR(c.ClosestDistance({5.5f, 0, 30}, c.length() - 30.f, 20.f), c.length() - 30.f, 0.5f);
+    EXPECT_NEAR(whole, nearFirstLeg, 0.5f);  // the whole search agrees where the first leg is nearer
+}
+
+TEST(WaypointCircuit, SightLinesShortenBeforeCorners)
+{
+    test::ResetEngine();
+    test::SceneRunner run;
+    // 200 m straight, a right-angle corner, 200 m straight.
+    auto& c = MakeCircuit(run.scene(), {{0, 0, 0}, {0, 0, 200}, {200, 0, 200}}, false);
+    c.ComputeSightLines(3.f, 80.f);
+    EXPECT_FLOAT_EQ(c.SightLine(20.f), 80.f);
+    float corner = c.ClosestDistance({0, 0, 200});
+    EXPECT_LT(c.SightLine(corner - 10.f), 40.f);
+    EXPECT_GE(c.SightLine(corner - 10.f), 2.f);
+    EXPECT_FLOAT_EQ(c.SightLine(corner + 60.f), 80.f);
+}
+
+TEST(WaypointProgressTracker, KeepsTheTargetAheadOfTheCarFacingAlongTheRoute)
+{
+    test::ResetEngine();
+    test::SceneRunner run;
+    WaypointCircuit* circuit = nullptr;
+    WaypointProgressTracker* tracker = nullptr;
+    GameObject* car = nullptr;
+    GameObject* target = nullptr;
+    run.Build([&](Scene& s) {
+        // A stadium loop starting halfway along its first straight.
+        circuit = &MakeCircuit(s, {{0, 0, 0}, {0, 0, 150}, {60, 0, 210}, {120, 0, 150}, {120, 0, -50}, {60, 0, -110}, {0, 0, -50}}, true);
+        target = &s.CreateGameObject("Target");
+        car = &s.CreateGameObject("Car");
+        car->transform().SetPosition({1, 0, 10});
+        tracker = &car->AddComponent<WaypointProgressTracker>();
+        tracker->circuit = circuit;
+        tracker->target = &target->transform();
+    });
+    run.Step();
+    EXPECT_NEAR(tracker->progressDistance, 10.f, 0.1f);
+    EXPECT_NEAR(glm::distance(target->transform().position(), circuit->GetRoutePosition(tracker->progressDistance + tracker->LookAhead())), 0.f, 1e-3f);
+    EXPECT_GT(target->transform().position().z, 10.f + tracker->minimumLookAhead - 0.1f);
+    ExpectNear(target->transform().forward(), circuit->GetRouteDirection(tracker->progressDistance + tracker->LookAhead()), 1e-3f);
+
+    // Driving on at 20 m/s the target moves further ahead.
+    float standingLookAhead = tracker->LookAhead();
+    for (int i = 0; i < 50; ++i) {
+        car->transform().Translate({0, 0, 20.f * Time::fixedDeltaTime});
+        run.Step();
+    }
+    EXPECT_NEAR(tracker->speed, 20.f, 0.5f);
+    EXPECT_NEAR(tracker->progressDistance, 30.f, 0.2f);
+    EXPECT_GT(tracker->LookAhead(), standingLookAhead);
+
+    // Around the circuit and across its start the progress keeps counting up.
+    const float lap = circuit->length();
+    for (float d = 30.f; d < lap + 40.f; d += 0.4f) {
+        car->transform().SetPosition(circuit->GetRoutePosition(d));
+        run.Step();
+    }
+    EXPECT_NEAR(tracker->progressDistance, lap + 40.f, 1.f);
+}
+
+}  // namespace
+}  // namespace wl
