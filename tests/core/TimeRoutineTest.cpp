@@ -167,3 +167,25 @@ TEST(RandomGen, SameSeedSameSequence)
         EXPECT_LE(f, 1.f);
     }
 }
+
+TEST_F(TimeTest, WaitUntilResumesWhenTheConditionHolds)
+{
+    struct Waiter : Component {
+        bool flag = false;
+        int after = 0;
+        void Start() override { StartCoroutine(Run()); }
+        Routine Run()
+        {
+            co_await WaitUntil{[this] { return flag; }};
+            ++after;
+        }
+    };
+    test::SceneRunner run;
+    Waiter* w = nullptr;
+    run.Build([&](Scene& s) { w = &s.CreateGameObject("W").AddComponent<Waiter>(); });
+    run.Step(5);
+    EXPECT_EQ(w->after, 0);
+    w->flag = true;
+    run.Step();
+    EXPECT_EQ(w->after, 1);
+}

@@ -73,10 +73,11 @@ void WaitForSecondsRealtime::await_suspend(Routine::Handle h) const
     h.promise().until = Time::realtimeSinceStartup() + seconds;
 }
 
-void WaitUntil::await_suspend(Routine::Handle h) const
+void WaitUntil::await_suspend(Routine::Handle h)
 {
     h.promise().wait = Routine::Wait::Until;
-    h.promise().condition = condition;
+    h.promise().condition = std::move(condition);
+    condition = nullptr;
 }
 
 }  // namespace wl

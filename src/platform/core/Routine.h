@@ -65,11 +65,13 @@ struct NextFrame {
     void await_resume() const noexcept {}
 };
 
-// Waits until the condition holds (checked once a frame).
+// Waits until the condition holds (checked once a frame). The condition moves into
+// the routine's state on suspension, so the awaiter keeps nothing to destroy (GCC 12
+// can destroy a co_await temporary twice).
 struct WaitUntil {
     std::function<bool()> condition;
     bool await_ready() const { return condition(); }
-    void await_suspend(Routine::Handle h) const;
+    void await_suspend(Routine::Handle h);
     void await_resume() const noexcept {}
 };
 
