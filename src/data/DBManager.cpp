@@ -273,6 +273,34 @@ void DBManager::CreateResults(int32_t userId, int32_t trackId, int32_t carId, in
     Run([&] { NewCommand(text).exec(); });
 }
 
+int32_t DBManager::RecordRace(int32_t reward, int32_t userId, int32_t trackId, int32_t carId, int32_t timeRemaining,
+                              int32_t health, int32_t destroyedCars)
+{
+    return Run([&] {
+        SQLite::Transaction transaction(*connectionDB, SQLite::TransactionBehavior::IMMEDIATE);
+        int32_t user = 1;
+        int32_t balance = 0;
+        auto& users = NewCommand("select * from users");
+        while (users.executeStep()) {
+            user = users.getColumn(0).getInt();
+            balance = users.getColumn(1).getInt();
+        }
+        const auto newBalance = static_cast<int32_t>(int64_t{balance} + reward);
+        auto& pay = NewCommand("UPDATE users SET Credits = ? WHERE Id = ?");
+        pay.bind(1, newBalance);
+        pay.bind(2, user);
+        pay.exec();
+        auto& row = NewCommand(
+            "insert into Results(UserId, TrackId, CarId, TimeRemaining, Health, DestroyedCars) values(?,?,?,?,?,?)");
+        int index = 1;
+        for (int32_t v : {userId, trackId, carId, timeRemaining, health, destroyedCars}) row.bind(index++, v);
+        row.exec();
+        commandsDB.reset();
+        transaction.commit();
+        return newBalance;
+    });
+}
+
 std::vector<Results> DBManager::ObtenerRanking(int32_t trackId)
 {
     auto list = Run([&] {

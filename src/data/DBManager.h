@@ -52,6 +52,10 @@ public:
     Purchase PurchaseTrack(int32_t idTrack);
 
     // Race results.
+    // A finished race: adds the reward to the balance and stores the result row in
+    // one transaction, so either both happen or neither. Returns the new balance.
+    int32_t RecordRace(int32_t reward, int32_t userId, int32_t trackId, int32_t carId, int32_t timeRemaining,
+                       int32_t health, int32_t destroyedCars);
     void CreateResults(int32_t userId, int32_t trackId, int32_t carId, int32_t timeRemaining, int32_t health,
                        int32_t destroyedCars);
     std::vector<Results> ObtenerRanking(int32_t trackId);

@@ -72,6 +72,26 @@ TEST_F(ResultsStore, StoredResultKeepsItsExactValuesAndGetsTheNextId)
     EXPECT_EQ(q.getColumn(7).getString(), "integer");
 }
 
+TEST_F(ResultsStore, ARaceIsPaidAndStoredTogetherOrNotAtAll)
+{
+    const int before = db->GetCredits();
+    EXPECT_EQ(db->RecordRace(14800, 1, 2, 3, 24, 80, 2), before + 14800);
+    EXPECT_EQ(db->GetCredits(), before + 14800);
+    auto rows = db->ObtenerRanking(2);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].CarId, 3);
+    EXPECT_EQ(rows[0].TimeRemaining, 24);
+    EXPECT_EQ(rows[0].Health, 80);
+    EXPECT_EQ(rows[0].DestroyedCars, 2);
+
+    // A row that can't be stored takes the payment back with it.
+    Exec(file(), "CREATE TRIGGER refuse BEFORE INSERT ON results BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    EXPECT_THROW(db->RecordRace(500, 1, 2, 3, 10, 50, 0), std::exception);
+    EXPECT_FALSE(db->connectionOpen());
+    EXPECT_EQ(db->GetCredits(), before + 14800);
+    EXPECT_EQ(db->ObtenerRanking(2).size(), 1u);
+}
+
 TEST_F(ResultsStore, RankingListsMostTimeFirstAndOlderFirstAmongTies)
 {
     Exec(file(), "INSERT INTO results (Id, UserId, TrackId, CarId, TimeRemaining, Health, DestroyedCars) VALUES "
