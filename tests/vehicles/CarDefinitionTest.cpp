@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <regex>
+#include <sstream>
 
 namespace wl {
 namespace {
@@ -37,6 +39,34 @@ TEST(CarDefinition, ShippedCarsLoadInGarageOrderWithThreeAlternativesOfEachPart)
     EXPECT_FLOAT_EQ(keys[1].time, 50.f);
     EXPECT_FLOAT_EQ(keys[1].value, 300.f);
     EXPECT_FLOAT_EQ(keys[2].time, 200.f);
+}
+
+// The cars table rows (Id, Name) of the shipped database source, in Id order.
+std::vector<std::pair<int, std::string>> CarsTableRows()
+{
+    std::ifstream in(test::SourceFolder() / "content/GameDB.sql");
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    const std::string sql = buffer.str();
+    const size_t start = sql.find("INSERT INTO cars");
+    if (start == std::string::npos) return {};
+    const std::string rows = sql.substr(start, sql.find(';', start) - start);
+    std::vector<std::pair<int, std::string>> out;
+    const std::regex row(R"(\(\s*(\d+)\s*,\s*'([^']*)')");
+    for (auto it = std::sregex_iterator(rows.begin(), rows.end(), row); it != std::sregex_iterator(); ++it)
+        out.emplace_back(std::stoi((*it)[1]), (*it)[2]);
+    return out;
+}
+
+TEST(CarDefinition, ShippedCarsMatchTheCarsTableByPosition)
+{
+    auto cars = LoadCarDefinitions(test::SourceFolder() / "content/cars.json");
+    auto rows = CarsTableRows();
+    ASSERT_EQ(rows.size(), cars.size());
+    for (size_t p = 0; p < cars.size(); ++p) {
+        EXPECT_EQ(rows[p].first, static_cast<int>(p) + 1);
+        EXPECT_EQ(rows[p].second, cars[p].name);
+    }
 }
 
 TEST(CarDefinition, AbsentFieldsKeepTheirDefaults)

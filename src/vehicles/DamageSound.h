@@ -1,0 +1,33 @@
+#pragma once
+#include "platform/audio/AudioClip.h"
+#include "platform/core/Component.h"
+#include "platform/core/Prefab.h"
+
+#include <vector>
+
+namespace wl {
+
+class AudioSource;
+class RigidBody;
+
+// Contact feedback of a car: an impact sound and a smoke puff when a collision
+// begins, a scrape sound and sparks while it continues, silence when it ends. It
+// changes no health.
+class DamageSound : public Component {
+public:
+    AudioSource* source = nullptr;        // plays the impact sounds
+    std::vector<AudioClipPtr> clips;      // one is picked at random per impact
+    bool UseParticles = true;             // smoke puff, scrape sound and sparks
+    Prefab Smoke;                         // spawned at the first contact point of an impact
+    Prefab Sparks;                        // spawned at the contact points while scraping
+    RigidBody* rigid = nullptr;           // orients the sparks; the object's own body when unset
+    AudioSource* ScrapeSource = nullptr;  // plays the scrape sound
+    bool UseExpensiveEffect = true;       // sparks at every contact point, or at the first only
+
+    void Start() override;
+    void OnCollisionEnter(const Collision& collision) override;
+    void OnCollisionStay(const Collision& collision) override;
+    void OnCollisionExit(const Collision& collision) override;
+};
+
+}  // namespace wl

@@ -1,0 +1,79 @@
+#pragma once
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+
+#include <vector>
+
+namespace wl {
+
+// A simple CPU particle effect: emits particles at a rate and in bursts from its
+// object, moves them each frame and lets them die after their lifetime. A
+// ParticleRenderer on the same object, if any, is given the living particles to
+// draw each frame.
+class ParticleSystem : public Component {
+public:
+    struct MainModule {
+        float duration = 5.f;        // s of one emission cycle
+        bool loop = true;            // start a new cycle after duration
+        float startLifetime = 5.f;   // s a particle lives
+        float startSpeed = 5.f;      // m/s along the emission direction
+        float startSize = 1.f;       // m
+        Vec4 startColor{1.f};
+        float endSizeFactor = 1.f;   // size at death / startSize
+        float endAlpha = 0.f;        // alpha at death (fades linearly)
+        float gravityModifier = 0.f; // share of 9.81 m/s² pulling down
+        int maxParticles = 1000;
+        bool playOnAwake = true;
+    };
+    struct EmissionModule {
+        float rateOverTime = 10.f;   // particles per s
+        int burstCount = 0;          // particles emitted at once at the start of each cycle
+    };
+    struct ShapeModule {
+        float angle = 25.f;          // degrees, half-angle of the emission cone about the object's forward (+Z)
+        float radius = 0.f;          // m, particles start within this distance of the object
+    };
+
+    MainModule main;
+    EmissionModule emission;
+    ShapeModule shape;
+
+    void Awake() override;
+    void Update() override;
+
+    // Starts emitting (a new cycle if it was stopped). Playing again is harmless.
+    void Play();
+    // Stops emitting; living particles carry on until they die.
+    void Stop();
+    // Removes every living particle.
+    void Clear();
+    // Emits `count` particles now.
+    void Emit(int count);
+
+    // Emitting, or a finished one-shot cycle whose particles are still alive.
+    bool isPlaying() const { return playing_; }
+    bool isEmitting() const { return emitting_; }
+    int particleCount() const { return static_cast<int>(particles_.size()); }
+    float time() const { return time_; }  // s into the current cycle
+
+    // Advances the effect by dt seconds (Update does it with the frame time).
+    void Simulate(float dt);
+
+private:
+    struct Particle {
+        Vec3 position;  // world, m
+        Vec3 velocity;  // world, m/s
+        float age;      // s
+        float lifetime; // s
+    };
+    void EmitOne();
+    void Draw();
+
+    std::vector<Particle> particles_;
+    bool playing_ = false;
+    bool emitting_ = false;
+    float time_ = 0.f;
+    float emitDebt_ = 0.f;  // fractional particles owed by the rate
+};
+
+}  // namespace wl
