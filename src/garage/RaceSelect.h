@@ -1,0 +1,57 @@
+#pragma once
+#include "data/Track.h"
+#include "platform/core/Component.h"
+
+#include <string>
+#include <vector>
+
+namespace wl {
+
+class Button;
+class CreditsUI;
+class DBManager;
+class Dropdown;
+class Text;
+
+// The track chooser of the garage. Drop-down position i is the track with Id i + 1,
+// its scene scenesName[i] and its display object trackExhibitionList[i]. Owns the
+// start button: enabled only while the shown track is bought and the car screen
+// reports an owned car. Sells tracks through the credits display.
+class RaceSelect : public Component {
+public:
+    void Start() override;
+
+    void LoadTracksList();
+    void SelectScene(const std::string& scene, int trackPos);
+    void DropdownValueChanged(Dropdown& dropdown);
+    void LoadTrackExhibition(int trackPos);
+    void SetActiveBtnStart();
+    void SetActiveBtnStart(bool carActive);
+    void BuyTrack();
+    void LoadScene();
+
+    // Shows and enables the buy button for the shown track against the current
+    // balance (after a purchase on either screen).
+    void RefreshBuyButton();
+
+    Dropdown* m_Dropdown = nullptr;
+    std::vector<std::string> scenesName;
+    std::vector<GameObject*> trackExhibitionList;
+    Button* btnStart = nullptr;
+    Text* btnStartText = nullptr;
+    Text* txtPrice = nullptr;
+    Button* btnBuyTrack = nullptr;
+    DBManager* DBManagerGO = nullptr;
+    CreditsUI* creditsUI = nullptr;
+
+    std::vector<Track> tracks;  // the tracks table as last read
+    std::string SceneToLoad;
+    int trackSelected = 0;
+    bool trackActive = false;
+    bool carActive = false;
+
+private:
+    bool InRange(int trackPos) const;
+};
+
+}  // namespace wl

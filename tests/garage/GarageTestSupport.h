@@ -1,0 +1,57 @@
+#pragma once
+// A game installation in a temp folder for the garage tests: the packaged game
+// database built from content/GameDB.sql, a data folder, stored settings in memory,
+// and a headless scene holding the data store.
+#include "support/TestSupport.h"
+
+#include "data/DBManager.h"
+#include "platform/core/AtomicFile.h"
+#include "platform/core/Paths.h"
+#include "platform/core/Platform.h"
+#include "platform/core/Settings.h"
+
+#include <SQLiteCpp/Database.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace wl::test {
+
+class GarageFolders {
+public:
+    GarageFolders()
+    {
+        ResetEngine();
+        namespace fs = std::filesystem;
+        const fs::path packaged = tmp_ / "game" / "StreamingAssets" / "GameDB.sqlite";
+        fs::create_directories(packaged.parent_path());
+        std::string sql;
+        if (!ReadWholeFile(SourceFolder() / "content" / "GameDB.sql", sql))
+            throw std::runtime_error("content/GameDB.sql is missing");
+        SQLite::Database(packaged, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE).exec(sql);
+        fs::create_directories(tmp_ / "data");
+        Paths::SetApplicationDataPath(tmp_ / "game");
+        Paths::SetPersistentDataPath(tmp_ / "data");
+    }
+    ~GarageFolders() { Platform::ResetForTesting(); }
+
+    // The game database as the store places it in the data folder.
+    std::filesystem::path database() const { return tmp_ / "data" / "GameDB.sqlite"; }
+
+    // Runs SQL on the placed database (placing it first through the store).
+    void Exec(DBManager& store, const std::string& sql) const
+    {
+        store.GetCredits();  // places the file
+        SQLite::Database(database(), SQLite::OPEN_READWRITE).exec(sql);
+    }
+    int QueryInt(const std::string& sql) const
+    {
+        return SQLite::Database(database(), SQLite::OPEN_READONLY).execAndGet(sql).getInt();
+    }
+
+private:
+    TempDir tmp_;
+};
+
+}  // namespace wl::test
