@@ -1,0 +1,322 @@
+#include "scenes/TrackDefinition.h"
+
+#include "platform/core/Paths.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <initializer_list>
+#include <set>
+#include <sstream>
+
+namespace wl {
+
+namespace {
+
+using nlohmann::json;
+
+// A JSON value with the path that leads to it, so every error names the file and
+// the field ("track2.json: obstacles[3].size: ...").
+class Node {
+public:
+    Node(const json& value, std::string path, const std::string& file) : value_(value), path_(std::move(path)), file_(file) {}
+
+    [[noreturn]] void Fail(const std::string& problem) const
+    {
+        throw TrackDefinitionError(file_ + ": " + (path_.empty() ? std::string("top level") : path_) + ": " + problem);
+    }
+
+    // An object whose keys must all be among `known`, so a misspelt key is not
+    // silently ignored.
+    const Node& ExpectObject(std::initializer_list<const char*> known) const
+    {
+        if (!value_.is_object()) Fail("expected an object");
+        std::set<std::string> allowed(known.begin(), known.end());
+        for (const auto& [key, _] : value_.items())
+            if (!allowed.count(key)) Fail("unknown field \"" + key + "\"");
+        return *this;
+    }
+
+    bool Has(const char* key) const { return value_.contains(key); }
+    Node Child(const char* key) const
+    {
+        if (!value_.contains(key)) Fail(std::string("missing field \"") + key + "\"");
+        return Node(value_.at(key), path_.empty() ? std::string(key) : path_ + "." + key, file_);
+    }
+    Node Element(size_t i) const { return Node(value_.at(i), path_ + "[" + std::to_string(i) + "]", file_); }
+
+    float Number() const
+    {
+        if (!value_.is_number()) Fail("expected a number");
+        double d = value_.get<double>();
+        if (!std::isfinite(d)) Fail("expected a finite number");
+        return static_cast<float>(d);
+    }
+    float Positive() const
+    {
+        float v = Number();
+        if (v <= 0.f) Fail("must be above 0");
+        return v;
+    }
+    int Integer() const
+    {
+        if (!value_.is_number_integer()) Fail("expected a whole number");
+        return value_.get<int>();
+    }
+    bool Boolean() const
+    {
+        if (!value_.is_boolean()) Fail("expected true or false");
+        return value_.get<bool>();
+    }
+    std::string Text() const
+    {
+        if (!value_.is_string()) Fail("expected a text");
+        return value_.get<std::string>();
+    }
+    Vec3 Vector() const
+    {
+        if (ArraySize() != 3) Fail("expected an array of 3 numbers");
+        return {Element(0).Number(), Element(1).Number(), Element(2).Number()};
+    }
+    size_t ArraySize() const
+    {
+        if (!value_.is_array()) Fail("expected an array");
+        return value_.size();
+    }
+
+private:
+    const json& value_;
+    std::string path_;
+    const std::string& file_;
+};
+
+void Read(const Node& n, const char* key, float& out) { if (n.Has(key)) out = n.Child(key).Number(); }
+void ReadPositive(const Node& n, const char* key, float& out) { if (n.Has(key)) out = n.Child(key).Positive(); }
+void Read(const Node& n, const char* key, Vec3& out) { if (n.Has(key)) out = n.Child(key).Vector(); }
+void Read(const Node& n, const char* key, bool& out) { if (n.Has(key)) out = n.Child(key).Boolean(); }
+
+// [s, lateral]
+RoutePlacement ReadPlacement(const Node& n)
+{
+    if (n.ArraySize() != 2) n.Fail("expected [s, lateral]: metres along the centre line and metres to its right");
+    return {n.Element(0).Number(), n.Element(1).Number()};
+}
+
+// A point is [x, y, z] or {"at": [x, y, z], "bank": degrees}.
+CentreLinePoint ReadPoint(const Node& n)
+{
+    CentreLinePoint p;
+    if (n.Has("at")) {
+        n.ExpectObject({"at", "bank"});
+        p.position = n.Child("at").Vector();
+        Read(n, "bank", p.bank);
+        if (std::fabs(p.bank) > 45.f) n.Child("bank").Fail("must lie between -45 and 45 degrees");
+    } else {
+        p.position = n.Vector();
+    }
+    return p;
+}
+
+ObstacleDefinition ReadObstacle(const Node& n)
+{
+    n.ExpectObject({"shape", "at", "size", "yaw", "movable", "mass", "color"});
+    ObstacleDefinition o;
+    if (n.Has("shape")) {
+        Node shape = n.Child("shape");
+        std::string text = shape.Text();
+        if (text == "box") o.shape = ObstacleShape::Box;
+        else if (text == "cylinder") o.shape = ObstacleShape::Cylinder;
+        else shape.Fail("\"" + text + "\" is not one of box, cylinder");
+    }
+    o.at = ReadPlacement(n.Child("at"));
+    Read(n, "size", o.size);
+    if (o.size.x <= 0.f || o.size.y <= 0.f || o.size.z <= 0.f) n.Child("size").Fail("every side must be above 0");
+    Read(n, "yaw", o.yaw);
+    Read(n, "movable", o.movable);
+    ReadPositive(n, "mass", o.mass);
+    Read(n, "color", o.color);
+    return o;
+}
+
+RampDefinition ReadRamp(const Node& n)
+{
+    n.ExpectObject({"at", "length", "width", "height"});
+    RampDefinition r;
+    r.at = ReadPlacement(n.Child("at"));
+    ReadPositive(n, "length", r.length);
+    ReadPositive(n, "width", r.width);
+    ReadPositive(n, "height", r.height);
+    if (r.height >= r.length) n.Child("height").Fail("must be below the ramp's length (steeper than 45 degrees)");
+    return r;
+}
+
+// Length of the centre line's control polygon: a cheap upper bound check for
+// placements (the smoothed line is a little shorter or longer near corners).
+float PolygonLength(const TrackDefinition& t)
+{
+    float length = 0.f;
+    for (size_t i = 1; i < t.centreLine.size(); ++i)
+        length += glm::distance(t.centreLine[i - 1].position, t.centreLine[i].position);
+    if (t.closed) length += glm::distance(t.centreLine.back().position, t.centreLine.front().position);
+    return length;
+}
+
+void CheckPlacement(const Node& n, const RoutePlacement& p, const TrackDefinition& t, float routeLength)
+{
+    if (p.s < 0.f || p.s > routeLength * 1.1f)
+        n.Fail("s = " + std::to_string(p.s) + " lies outside the centre line (about " +
+               std::to_string(static_cast<int>(routeLength)) + " m long)");
+    float half = t.roadWidth * 0.5f + t.barriers.margin;
+    if (std::fabs(p.lateral) > half) n.Fail("lateral offset lies beyond the barriers");
+}
+
+}  // namespace
+
+std::string TrackSceneName(int trackId) { return "Track" + std::to_string(trackId); }
+
+TrackDefinition ParseTrackDefinition(std::string_view jsonText, const std::string& sourceName)
+{
+    json document;
+    try {
+        document = json::parse(jsonText);
+    } catch (const json::parse_error& e) {
+        throw TrackDefinitionError(sourceName + ": not valid JSON: " + e.what());
+    }
+    Node root(document, "", sourceName);
+    root.ExpectObject({"id", "name", "scene", "description", "closed", "centreLine", "roadWidth", "barriers",
+                       "obstacles", "ramps", "spawn", "grid", "finish", "opponents", "visuals"});
+    TrackDefinition t;
+    Node id = root.Child("id");
+    t.id = id.Integer();
+    if (t.id < 1) id.Fail("must be 1 or more (the track's Id in the tracks table)");
+    t.name = root.Child("name").Text();
+    if (t.name.empty()) root.Child("name").Fail("must not be empty");
+    t.sceneName = TrackSceneName(t.id);
+    if (root.Has("scene")) {
+        Node scene = root.Child("scene");
+        if (scene.Text() != t.sceneName) scene.Fail("must be \"" + t.sceneName + "\", the scene name the garage loads for track " + std::to_string(t.id));
+    }
+    if (root.Has("description")) t.description = root.Child("description").Text();
+    Read(root, "closed", t.closed);
+
+    Node line = root.Child("centreLine");
+    size_t count = line.ArraySize();
+    if (count < (t.closed ? 3u : 2u)) line.Fail(t.closed ? "a closed centre line needs at least 3 points" : "needs at least 2 points");
+    for (size_t i = 0; i < count; ++i) {
+        Node p = line.Element(i);
+        t.centreLine.push_back(ReadPoint(p));
+        if (i > 0 && glm::distance(t.centreLine[i].position, t.centreLine[i - 1].position) < 1.f)
+            p.Fail("lies less than 1 m from the previous point");
+    }
+    ReadPositive(root, "roadWidth", t.roadWidth);
+
+    if (root.Has("barriers")) {
+        Node b = root.Child("barriers");
+        b.ExpectObject({"height", "thickness", "margin"});
+        ReadPositive(b, "height", t.barriers.height);
+        ReadPositive(b, "thickness", t.barriers.thickness);
+        Read(b, "margin", t.barriers.margin);
+        if (t.barriers.margin < 0.f) b.Child("margin").Fail("must not be negative");
+    }
+
+    const float routeLength = PolygonLength(t);
+    if (root.Has("obstacles")) {
+        Node list = root.Child("obstacles");
+        for (size_t i = 0; i < list.ArraySize(); ++i) {
+            t.obstacles.push_back(ReadObstacle(list.Element(i)));
+            CheckPlacement(list.Element(i).Child("at"), t.obstacles.back().at, t, routeLength);
+        }
+    }
+    if (root.Has("ramps")) {
+        Node list = root.Child("ramps");
+        for (size_t i = 0; i < list.ArraySize(); ++i) {
+            t.ramps.push_back(ReadRamp(list.Element(i)));
+            CheckPlacement(list.Element(i).Child("at"), t.ramps.back().at, t, routeLength);
+        }
+    }
+
+    Node spawn = root.Child("spawn");
+    t.spawn = ReadPlacement(spawn);
+    CheckPlacement(spawn, t.spawn, t, routeLength);
+    Node grid = root.Child("grid");
+    for (size_t i = 0; i < grid.ArraySize(); ++i) {
+        t.grid.push_back(ReadPlacement(grid.Element(i)));
+        CheckPlacement(grid.Element(i), t.grid.back(), t, routeLength);
+    }
+
+    Node finish = root.Child("finish");
+    finish.ExpectObject({"s", "depth", "height"});
+    t.finish.s = finish.Child("s").Number();
+    ReadPositive(finish, "depth", t.finish.depth);
+    ReadPositive(finish, "height", t.finish.height);
+    CheckPlacement(finish.Child("s"), {t.finish.s, 0.f}, t, routeLength);
+    if (!t.closed && t.finish.s <= t.spawn.s) finish.Child("s").Fail("must lie ahead of the spawn point on an open route");
+    const float startGap = 3.f;  // m: no car may start inside the finish trigger
+    auto startsInFinish = [&](const RoutePlacement& p) { return std::fabs(p.s - t.finish.s) < t.finish.depth * 0.5f + startGap; };
+    if (startsInFinish(t.spawn)) spawn.Fail("the player's car would start inside the finish line");
+    for (size_t i = 0; i < t.grid.size(); ++i)
+        if (startsInFinish(t.grid[i])) grid.Element(i).Fail("this car would start inside the finish line");
+
+    Node opponents = root.Child("opponents");
+    opponents.ExpectObject({"count", "cars", "lookAhead"});
+    Node opponentCount = opponents.Child("count");
+    t.opponents.count = opponentCount.Integer();
+    if (t.opponents.count < 0) opponentCount.Fail("must not be negative");
+    if (static_cast<size_t>(t.opponents.count) > t.grid.size())
+        opponentCount.Fail("is " + std::to_string(t.opponents.count) + " but the grid has only " + std::to_string(t.grid.size()) + " slots");
+    Node cars = opponents.Child("cars");
+    for (size_t i = 0; i < cars.ArraySize(); ++i) {
+        int car = cars.Element(i).Integer();
+        if (car < 0) cars.Element(i).Fail("must be a garage position (0 or more)");
+        t.opponents.cars.push_back(car);
+    }
+    if (t.opponents.cars.empty()) cars.Fail("needs at least one car");
+    ReadPositive(opponents, "lookAhead", t.opponents.lookAhead);
+
+    if (root.Has("visuals")) {
+        Node v = root.Child("visuals");
+        v.ExpectObject({"roadColor", "barrierColor", "groundColor"});
+        Read(v, "roadColor", t.visuals.roadColor);
+        Read(v, "barrierColor", t.visuals.barrierColor);
+        Read(v, "groundColor", t.visuals.groundColor);
+    }
+    return t;
+}
+
+TrackDefinition LoadTrackDefinition(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw TrackDefinitionError(file.string() + ": can't be opened");
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    if (in.bad()) throw TrackDefinitionError(file.string() + ": can't be read");
+    return ParseTrackDefinition(buffer.str(), file.string());
+}
+
+std::vector<TrackDefinition> LoadTrackDefinitions(const std::filesystem::path& folder)
+{
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec)) throw TrackDefinitionError(folder.string() + ": no such tracks folder");
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+        if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
+    if (ec) throw TrackDefinitionError(folder.string() + ": can't be listed: " + ec.message());
+    std::sort(files.begin(), files.end());
+
+    std::vector<TrackDefinition> tracks;
+    for (const auto& f : files) tracks.push_back(LoadTrackDefinition(f));
+    std::sort(tracks.begin(), tracks.end(), [](const TrackDefinition& a, const TrackDefinition& b) { return a.id < b.id; });
+    for (size_t i = 0; i < tracks.size(); ++i)
+        if (tracks[i].id != static_cast<int>(i) + 1)
+            throw TrackDefinitionError(folder.string() + ": track ids must run 1.." + std::to_string(tracks.size()) +
+                                       " without gaps or repeats, found id " + std::to_string(tracks[i].id) +
+                                       " at position " + std::to_string(i + 1));
+    if (tracks.empty()) throw TrackDefinitionError(folder.string() + ": no track files (*.json)");
+    return tracks;
+}
+
+std::filesystem::path DefaultTracksFolder() { return Paths::contentPath() / "tracks"; }
+
+}  // namespace wl
