@@ -12,6 +12,9 @@ struct CommandLine {
     std::optional<int64_t> frames;  // frames to step; headless default 1
     uint32_t seed = 12345;
     std::string logFile;      // empty: <data dir>/wreckline.log
+    std::string screenshot;   // non-empty: draw --frames frames offscreen, write the last to this PNG
+    int width = 1280;         // window or screenshot size in pixels (--size WxH)
+    int height = 720;
     // Headless race: --race TRACK (id, scene name or track name) and its options.
     std::string race;               // empty: no race run
     std::optional<int> raceCar;     // garage position stored as "CarSelected" before the race
@@ -23,5 +26,8 @@ struct CommandLine {
 // Parses argv into options. Returns -1 to go on, or the exit code to leave with
 // (0 after --help or --version, 2 for unknown flags or bad values).
 int ParseCommandLine(int argc, char** argv, CommandLine& out);
+
+// Reads "WxH" (pixels, each 1 to 16384); false when it isn't that.
+bool ParseSize(const std::string& text, int& width, int& height);
 
 }  // namespace wl

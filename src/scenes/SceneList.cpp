@@ -3,6 +3,7 @@
 #include "platform/core/SceneManager.h"
 #include "scenes/BootScene.h"
 #include "scenes/RaceSpineScene.h"
+#include "scenes/RenderDemoScene.h"
 
 namespace wl {
 
@@ -10,6 +11,7 @@ void RegisterAllScenes()
 {
     SceneManager::Register("Boot", BuildBootScene);
     SceneManager::Register("RaceSpine", BuildRaceSpineScene);
+    SceneManager::Register("RenderDemo", BuildRenderDemoScene);
 }
 
 const char* FirstSceneName() { return "Boot"; }
