@@ -14,6 +14,7 @@
 #include "race/GameController.h"
 #include "race/GameOver.h"
 #include "race/Pause.h"
+#include "race/RaceComplete.h"
 #include "race/StartScreen.h"
 #include "scenes/UiKit.h"
 
@@ -113,6 +114,35 @@ void BuildGameOver(Scene& scene, RaceUI& r)
     r.gameOverUI = &panel;
 }
 
+void BuildRaceComplete(Scene& scene, RaceUI& r)
+{
+    auto& panel = ui::Stretch(scene, r.canvas->transform(), "RaceCompleteUI");
+    auto& rc = panel.AddComponent<RaceComplete>();
+    rc.RaceCompleteImage = &ui::Banner(scene, panel.transform(), "RaceCompleteImage", "FINISHED!", Palette::Good,
+                                       {0, 190}, {640, 140}, 80);
+    auto& sheet = ui::Widget(scene, panel.transform(), "ResultSheet", {0.5f, 0.5f}, {0, 10}, {560, 200});
+    auto line = [&](const char* name, float y) {
+        auto& go = ui::Widget(scene, sheet.transform(), name, {0.5f, 1.f}, {0, y}, {520, 46});
+        auto& t = ui::AddText(go, "", 34);
+        go.SetActive(false);
+        return &t;
+    };
+    rc.txtFinalTime = line("TxtFinalTime", -25);
+    rc.txtFinalHealth = line("TxtFinalHealth", -75);
+    rc.txtOpponentsDestroyed = line("TxtOpponentsDestroyed", -125);
+    rc.txtCredits = line("TxtCredits", -175);
+    rc.txtCredits->color = Palette::Accent;
+    rc.txtCredits->bold = true;
+    rc.BtnGoToGarage = &ui::MakeButton(scene, panel.transform(), "BtnCompleteGarage", "GARAGE", {0.5f, 0.5f},
+                                       {-170, -170}, {300, 96}).gameObject();
+    rc.BtnRestart = &ui::MakeButton(scene, panel.transform(), "BtnCompleteRestart", "RACE AGAIN", {0.5f, 0.5f},
+                                    {170, -170}, {300, 96}, Palette::Accent).gameObject();
+    for (GameObject* g : {rc.RaceCompleteImage, rc.BtnGoToGarage, rc.BtnRestart}) g->SetActive(false);
+    rc.chronometer = r.chronometer;
+    r.raceCompleteUI = &panel;
+    r.raceComplete = &rc;
+}
+
 void BuildPauseMenu(Scene& scene, RaceUI& r)
 {
     auto& host = ui::Stretch(scene, r.canvas->transform(), "PauseControls");
@@ -156,8 +186,7 @@ RaceUI BuildRaceUI(Scene& scene)
     BuildCarUI(scene, r);
     BuildGameOver(scene, r);
 
-    auto& complete = ui::Stretch(scene, r.canvas->transform(), "RaceCompleteUI");
-    r.raceCompleteUI = &complete;
+    BuildRaceComplete(scene, r);
 
     BuildPauseMenu(scene, r);
 
@@ -173,6 +202,8 @@ RaceUI BuildRaceUI(Scene& scene)
     GameController* gc = r.gameController;
     over->BtnGoToGarage->GetComponent<Button>()->onClick.AddListener([p] { p->GoToGarage(); });
     over->BtnRestart->GetComponent<Button>()->onClick.AddListener([gc] { gc->Restart(); });
+    r.raceComplete->BtnGoToGarage->GetComponent<Button>()->onClick.AddListener([p] { p->GoToGarage(); });
+    r.raceComplete->BtnRestart->GetComponent<Button>()->onClick.AddListener([gc] { gc->Restart(); });
     return r;
 }
 

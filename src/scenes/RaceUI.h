@@ -7,6 +7,7 @@ class Countdown;
 class GameController;
 class GameObject;
 class Pause;
+class RaceComplete;
 class Scene;
 class StartScreen;
 
@@ -23,6 +24,7 @@ struct RaceUI {
     GameObject* carUI = nullptr;
     GameObject* gameOverUI = nullptr;
     GameObject* raceCompleteUI = nullptr;
+    RaceComplete* raceComplete = nullptr;  // the scene sets its vehicle search, opponents, trackId, dbManager
     GameObject* pauseMenu = nullptr;
     Pause* pause = nullptr;
     GameController* gameController = nullptr;

@@ -1,0 +1,31 @@
+#include "race/FinishLine.h"
+
+#include "platform/core/Log.h"
+#include "platform/core/Require.h"
+#include "platform/physics/Collider.h"
+#include "race/Chronometer.h"
+#include "race/flags/StaticVars.h"
+
+namespace wl {
+
+void FinishLine::Start()
+{
+    chronometer = Require(ChronometerUI, "FinishLine.ChronometerUI").GetComponent<Chronometer>();
+}
+
+void FinishLine::OnTriggerEnter(Collider& other)
+{
+    GameObject& entrant = other.gameObject();
+    if (entrant.CompareTag("Player")) {
+        Log::Info("Pasando Player");
+        StaticVars::RaceComplete = true;
+    }
+    if (entrant.CompareTag("Enemy") && !StaticVars::gameOver) {
+        Log::Info("Pasando Enemy");
+        Require(chronometer, "FinishLine.chronometer").time -= kPenalty;
+    }
+}
+
+void FinishLine::RaceComplete() { StaticVars::RaceComplete = true; }
+
+}  // namespace wl
