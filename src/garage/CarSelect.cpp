@@ -81,6 +81,7 @@ void CarSelect::UpdateCarSelected(int position)
     shown.CarMesh->SetActive(true);
     Settings::SetInt(SettingsKeys::CarSelected, carSelected);
     FillStats(shown);
+    onCarShown.Invoke(carSelected);
 
     const Car* record = ShownRecord();
     if (!record) {

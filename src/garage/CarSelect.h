@@ -1,6 +1,7 @@
 #pragma once
 #include "data/Car.h"
 #include "platform/core/Component.h"
+#include "platform/ui/Event.h"
 
 #include <string>
 #include <vector>
@@ -68,6 +69,10 @@ public:
     int carSelectedDDMPos = 0;  // drop-down position of the last refresh
     int carSelectedId = 0;      // bdId of the shown car
     std::vector<Car> cars;      // the cars table as last read
+
+    // Fired with carSelected after every refresh that shows a car (the tuning
+    // menu follows it).
+    Event<int> onCarShown;
 
     static constexpr float kStandDegreesPerStep = 0.1f;  // degrees per physics step
 

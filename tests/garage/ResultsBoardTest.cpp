@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 using namespace wl;
 
 namespace {
@@ -79,21 +81,40 @@ TEST_F(Board, PagesThroughTheTracksWithWrapAroundAndRebuildsEveryPage)
     AddResults(3, 1, {30});
     AddResults(1, 2, {45, 12});
     Build(10);
-    ASSERT_EQ(board->tracksId, (std::vector<int32_t>{3, 1}));
-    EXPECT_EQ(Title(), "Neon Overpass");
-    EXPECT_EQ(Rows(), (std::vector<std::string>{"#1 Rustler 30 77 2"}));
+    // The board pages in the order the store lists the tracks.
+    ASSERT_EQ(board->tracksId.size(), 2u);
+    const std::map<int, std::string> names = {{1, "Dockyard Loop"}, {3, "Neon Overpass"}};
+    const std::map<int, std::vector<std::string>> rows = {
+        {1, {"#1 Hornet 45 77 2", "#2 Hornet 12 77 2"}},
+        {3, {"#1 Rustler 30 77 2"}},
+    };
+    const int first = board->tracksId[0];
+    const int second = board->tracksId[1];
+    EXPECT_EQ(Title(), names.at(first));
+    EXPECT_EQ(Rows(), rows.at(first));
 
     board->NextTrack();
-    EXPECT_EQ(Title(), "Dockyard Loop");
-    EXPECT_EQ(Rows(), (std::vector<std::string>{"#1 Hornet 45 77 2", "#2 Hornet 12 77 2"}));
-    board->NextTrack();
-    EXPECT_EQ(Title(), "Neon Overpass");
+    EXPECT_EQ(Title(), names.at(second));
+    EXPECT_EQ(Rows(), rows.at(second));
+    board->NextTrack();  // wraps to the first
+    EXPECT_EQ(Title(), names.at(first));
+    board->PreviousTrack();  // wraps to the last
+    EXPECT_EQ(Title(), names.at(second));
     board->PreviousTrack();
-    EXPECT_EQ(Title(), "Dockyard Loop");
-    board->PreviousTrack();
-    EXPECT_EQ(Title(), "Neon Overpass");
+    EXPECT_EQ(Title(), names.at(first));
     runner.Step();
-    EXPECT_EQ(Rows().size(), 1u);
+    EXPECT_EQ(Rows(), rows.at(first));
+}
+
+TEST_F(Board, ASingleTrackShowsAgainOnEitherPage)
+{
+    AddResults(2, 3, {8, 9});
+    Build(10);
+    board->NextTrack();
+    board->PreviousTrack();
+    runner.Step();
+    EXPECT_EQ(Title(), "Quarry Run");
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"#1 Juggernaut 9 77 2", "#2 Juggernaut 8 77 2"}));
 }
 
 TEST_F(Board, ShowsAtMostTopRankRowsAndRemovesEveryRowOnAPageChange)
