@@ -1,6 +1,7 @@
 #include "vehicles/CarDefinition.h"
 
 #include "platform/core/Paths.h"
+#include "platform/render/mesh/CarParts.h"
 
 #include <nlohmann/json.hpp>
 
@@ -175,43 +176,65 @@ std::vector<PartDefinition> ReadParts(const Node& car, const char* key)
     std::vector<PartDefinition> parts;
     for (size_t i = 0; i < count; ++i) {
         Node p = list.Element(i);
-        p.ExpectObject({"name", "size", "offset", "color"});
+        p.ExpectObject({"name", "style"});
         PartDefinition part;
         part.name = p.Child("name").Text();
-        Read(p, "size", part.size);
-        Read(p, "offset", part.offset);
-        Read(p, "color", part.color);
+        Read(p, "style", part.style);
+        if (part.style < 0 || part.style >= CarParts::kStyles)
+            p.Child("style").Fail("must lie between 0 and " + std::to_string(CarParts::kStyles - 1));
         parts.push_back(std::move(part));
     }
     return parts;
 }
 
+CarBodyShape ReadShape(const Node& n)
+{
+    n.ExpectObject({"length", "width", "height", "groundClearance", "beltHeight", "noseHeight", "tailHeight", "noseTaper",
+                    "tailTaper", "cabinRearBase", "cabinRoofRear", "cabinRoofFront", "cabinFrontBase", "cabinTopWidth",
+                    "frontAxle", "rearAxle"});
+    CarBodyShape s;
+    ReadPositive(n, "length", s.length);
+    ReadPositive(n, "width", s.width);
+    ReadPositive(n, "height", s.height);
+    ReadPositive(n, "groundClearance", s.groundClearance);
+    ReadPositive(n, "beltHeight", s.beltHeight);
+    ReadPositive(n, "noseHeight", s.noseHeight);
+    ReadPositive(n, "tailHeight", s.tailHeight);
+    ReadFraction(n, "noseTaper", s.noseTaper);
+    ReadFraction(n, "tailTaper", s.tailTaper);
+    ReadFraction(n, "cabinRearBase", s.cabinRearBase);
+    ReadFraction(n, "cabinRoofRear", s.cabinRoofRear);
+    ReadFraction(n, "cabinRoofFront", s.cabinRoofFront);
+    ReadFraction(n, "cabinFrontBase", s.cabinFrontBase);
+    ReadFraction(n, "cabinTopWidth", s.cabinTopWidth);
+    ReadFraction(n, "frontAxle", s.frontAxle);
+    ReadFraction(n, "rearAxle", s.rearAxle);
+    if (!(s.groundClearance < s.beltHeight && s.beltHeight < s.height))
+        n.Fail("needs groundClearance < beltHeight < height");
+    if (!(s.cabinRearBase <= s.cabinRoofRear && s.cabinRoofRear <= s.cabinRoofFront && s.cabinRoofFront <= s.cabinFrontBase))
+        n.Fail("needs cabinRearBase <= cabinRoofRear <= cabinRoofFront <= cabinFrontBase");
+    if (!(s.rearAxle < s.frontAxle)) n.Fail("needs rearAxle < frontAxle");
+    return s;
+}
+
 BodyDefinition ReadBody(const Node& n)
 {
-    n.ExpectObject({"mass", "size", "offset", "cabinSize", "cabinOffset", "centerOfMass", "color"});
+    n.ExpectObject({"mass", "shape", "centerOfMass", "color"});
     BodyDefinition b;
     ReadPositive(n, "mass", b.mass);
-    Read(n, "size", b.size);
-    Read(n, "offset", b.offset);
-    Read(n, "cabinSize", b.cabinSize);
-    Read(n, "cabinOffset", b.cabinOffset);
+    if (n.Has("shape")) b.shape = ReadShape(n.Child("shape"));
     Read(n, "centerOfMass", b.centerOfMass);
     Read(n, "color", b.color);
-    if (b.size.x <= 0.f || b.size.y <= 0.f || b.size.z <= 0.f) n.Child("size").Fail("every side must be above 0");
     return b;
 }
 
 WheelSetDefinition ReadWheels(const Node& n)
 {
-    n.ExpectObject({"radius", "mass", "width", "placements", "suspension", "forwardFriction", "sidewaysFriction"});
+    n.ExpectObject({"radius", "mass", "width", "suspension", "forwardFriction", "sidewaysFriction"});
     WheelSetDefinition w;
     ReadPositive(n, "radius", w.radius);
     ReadPositive(n, "mass", w.mass);
     ReadPositive(n, "width", w.width);
-    Node placements = n.Child("placements");
-    placements.ExpectObject({"FL", "FR", "RL", "RR"});
-    const char* corners[4] = {"FL", "FR", "RL", "RR"};
-    for (int i = 0; i < 4; ++i) w.placements[i] = {corners[i], placements.Child(corners[i]).Vector()};
     if (n.Has("suspension")) {
         Node s = n.Child("suspension");
         s.ExpectObject({"distance", "spring", "damper", "targetPosition"});
@@ -283,7 +306,10 @@ CarDefinition ReadCar(const Node& n, int position)
     if (car.CarNumber != position)
         number.Fail("is " + std::to_string(car.CarNumber) + " but the car is at garage position " + std::to_string(position));
     if (n.Has("body")) car.body = ReadBody(n.Child("body"));
-    car.wheels = ReadWheels(n.Child("wheels"));
+    if (n.Has("wheels")) car.wheels = ReadWheels(n.Child("wheels"));
+    // The body shape draws the wheel arches: it takes the wheels' size.
+    car.body.shape.wheelRadius = car.wheels.radius;
+    car.body.shape.wheelWidth = car.wheels.width;
     if (n.Has("player")) car.player = ReadPlayer(n.Child("player"));
     if (n.Has("opponent")) car.opponent = ReadOpponent(n.Child("opponent"));
     car.kits = ReadParts(n, "kits");
@@ -325,6 +351,14 @@ std::vector<CarDefinition> LoadCarDefinitions(const std::filesystem::path& file)
     buffer << in.rdbuf();
     if (in.bad()) throw CarDefinitionError(file.string() + ": can't be read");
     return ParseCarDefinitions(buffer.str(), file.string());
+}
+
+std::array<Vec3, 4> WheelPositions(const CarDefinition& car)
+{
+    const CarLayout layout = CarBody::Layout(car.body.shape);
+    const SuspensionDefinition& s = car.wheels.suspension;
+    const Vec3 restTravel(0.f, s.distance * (1.f - s.targetPosition), 0.f);
+    return {layout.wheelFL + restTravel, layout.wheelFR + restTravel, layout.wheelRL + restTravel, layout.wheelRR + restTravel};
 }
 
 std::filesystem::path DefaultCarsFile() { return Paths::contentPath() / "cars.json"; }

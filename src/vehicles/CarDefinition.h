@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/core/Curve.h"
 #include "platform/core/Math.h"
+#include "platform/render/mesh/CarBody.h"
 #include "vehicles/CarDriveType.h"
 #include "vehicles/SpeedType.h"
 
@@ -33,31 +34,24 @@ struct SuspensionDefinition {
     float targetPosition = 0.5f;   // 0..1, rest position along the travel
 };
 
-// One corner of the car. Index order in every wheel array: FL, FR, RL, RR
-// (0 and 1 steer; 2 and 3 take the handbrake).
-struct WheelPlacement {
-    std::string name;     // "FL", "FR", "RL", "RR"
-    Vec3 position{0.f};   // m, car frame: top of the suspension travel
-};
-
+// Index order of every wheel array: FL, FR, RL, RR (0 and 1 steer; 2 and 3 take
+// the handbrake). The wheels sit where the body shape puts its axles.
 struct WheelSetDefinition {
-    float radius = 0.35f;  // m
+    float radius = 0.34f;  // m
     float mass = 20.f;     // kg, for the wheel's spin inertia
-    float width = 0.25f;   // m, visual only
-    std::array<WheelPlacement, 4> placements;
+    float width = 0.26f;   // m
     SuspensionDefinition suspension;
     TyreFrictionDefinition forwardFriction;
     TyreFrictionDefinition sidewaysFriction;
 };
 
+// The car frame has its origin on the ground under the middle of the car at rest,
+// +Z towards the nose.
 struct BodyDefinition {
-    float mass = 1200.f;               // kg
-    Vec3 size{1.8f, 0.6f, 4.2f};       // m, main body box (width, height, length)
-    Vec3 offset{0.f, 0.55f, 0.f};      // m, centre of the body box in the car frame
-    Vec3 cabinSize{1.5f, 0.45f, 2.f};  // m, cabin box on top of the body
-    Vec3 cabinOffset{0.f, 1.07f, -0.2f};  // m, centre of the cabin box in the car frame
-    Vec3 centerOfMass{0.f, 0.3f, 0.f};    // m, car frame
-    Vec3 color{0.8f, 0.1f, 0.1f};         // linear RGB 0..1, body paint for the procedural mesh
+    float mass = 1200.f;                  // kg
+    CarBodyShape shape;                   // silhouette: body colliders, mesh and axle positions
+    Vec3 centerOfMass{0.f, 0.4f, 0.f};    // m, car frame
+    Vec3 color{0.8f, 0.1f, 0.1f};         // linear RGB 0..1, paint
 };
 
 // The player's controller values (WheelVehicle) and its damage values.
@@ -95,13 +89,11 @@ struct OpponentDriveDefinition {
     int resistance = 100;                   // divisor of each collision force
 };
 
-// One alternative body part (body kit, spoiler or wheel design), drawn as a box
-// until it has a mesh of its own.
+// One alternative body part: a body kit, spoiler or wheel design in one of the
+// mesh styles (0 .. CarParts::kStyles - 1).
 struct PartDefinition {
     std::string name;
-    Vec3 size{0.1f};        // m, box size; for a wheel design: x is the width, y the diameter scale (1 = wheel radius)
-    Vec3 offset{0.f};       // m, car frame (wheel designs: offset from the wheel centre)
-    Vec3 color{0.2f};       // linear RGB 0..1
+    int style = 0;
 };
 
 struct CarDefinition {
@@ -126,6 +118,9 @@ public:
 std::vector<CarDefinition> LoadCarDefinitions(const std::filesystem::path& file);
 // The same from text already read; sourceName names it in error messages.
 std::vector<CarDefinition> ParseCarDefinitions(std::string_view jsonText, const std::string& sourceName);
+// Top of the suspension travel of each wheel (FL, FR, RL, RR), car frame, m: the
+// body shape's wheel centres at rest raised by the suspension's rest travel.
+std::array<Vec3, 4> WheelPositions(const CarDefinition& car);
 // content/cars.json of the installed game (Paths::contentPath()).
 std::filesystem::path DefaultCarsFile();
 

@@ -8,7 +8,7 @@ namespace wl {
 // The alternative parts of a car model, as built by its prefab: body kits,
 // spoilers and wheel designs (the same index in the four wheel lists is the same
 // design). Tuning shows one of each; CarNumber forms the car's tuning keys.
-class CarParts : public Component {
+class TuningParts : public Component {
 public:
     int CarNumber = 0;  // position in the garage's car list
     std::vector<GameObject*> Kits;

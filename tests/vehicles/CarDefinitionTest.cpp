@@ -13,8 +13,7 @@ namespace {
 std::string MinimalCar(const std::string& extra = "")
 {
     return R"({"name": "Test", "CarNumber": 0,
-      "wheels": {"placements": {"FL": [-0.8, 0.5, 1.3], "FR": [0.8, 0.5, 1.3], "RL": [-0.8, 0.5, -1.3], "RR": [0.8, 0.5, -1.3]}},
-      "kits": [{"name": "a"}], "spoilers": [{"name": "b"}], "wheelDesigns": [{"name": "c"}])" +
+      "kits": [{"name": "a"}], "spoilers": [{"name": "b", "style": 1}], "wheelDesigns": [{"name": "c", "style": 2}])" +
            extra + "}";
 }
 
@@ -30,8 +29,13 @@ TEST(CarDefinition, ShippedCarsLoadInGarageOrderWithThreeAlternativesOfEachPart)
         EXPECT_EQ(car.spoilers.size(), 3u) << car.name;
         EXPECT_EQ(car.wheelDesigns.size(), 3u) << car.name;
         EXPECT_GT(car.body.mass, 0.f);
-        EXPECT_EQ(car.wheels.placements[0].name, "FL");
-        EXPECT_EQ(car.wheels.placements[3].name, "RR");
+        // Wheels sit under the body at the shape's axles, front ones ahead.
+        auto wheels = WheelPositions(car);
+        EXPECT_LT(wheels[0].x, 0.f);
+        EXPECT_GT(wheels[1].x, 0.f);
+        EXPECT_GT(wheels[0].z, 0.f);
+        EXPECT_LT(wheels[2].z, 0.f);
+        EXPECT_FLOAT_EQ(car.body.shape.wheelRadius, car.wheels.radius);
     }
     // The first car uses the default torque curve: tops out at 200 km/h.
     const auto& keys = cars[0].player.motorTorque.keys();
@@ -81,7 +85,8 @@ TEST(CarDefinition, AbsentFieldsKeepTheirDefaults)
     EXPECT_EQ(car.opponent.speedType, SpeedType::MPH);
     EXPECT_EQ(car.opponent.driveType, CarDriveType::FourWheelDrive);
     EXPECT_FLOAT_EQ(car.player.motorTorque.Evaluate(50.f), 300.f);
-    EXPECT_FLOAT_EQ(car.wheels.placements[1].position.x, 0.8f);
+    EXPECT_EQ(car.spoilers[0].style, 1);
+    EXPECT_EQ(car.wheelDesigns[0].style, 2);
 }
 
 TEST(CarDefinition, ErrorsNameTheFileAndTheField)
@@ -93,7 +98,7 @@ TEST(CarDefinition, ErrorsNameTheFileAndTheField)
     const std::vector<Case> cases = {
         {"{\"cars\": [", "bad.json: not valid JSON"},
         {"{\"cars\": []}", "bad.json: cars: needs at least one car"},
-        {"{\"cars\": [{\"name\": \"X\", \"CarNumber\": 0}]}", "bad.json: cars[0]: missing field \"wheels\""},
+        {"{\"cars\": [{\"name\": \"X\", \"CarNumber\": 0}]}", "bad.json: cars[0]: missing field \"kits\""},
         {"{\"cars\": [" + MinimalCar(", \"colour\": 1") + "]}", "bad.json: cars[0]: unknown field \"colour\""},
         {"{\"cars\": [" + MinimalCar(", \"body\": {\"mass\": \"heavy\"}") + "]}", "bad.json: cars[0].body.mass: expected a number"},
         {"{\"cars\": [" + MinimalCar(", \"body\": {\"mass\": 0}") + "]}", "bad.json: cars[0].body.mass: must be above 0"},
@@ -102,7 +107,10 @@ TEST(CarDefinition, ErrorsNameTheFileAndTheField)
         {"{\"cars\": [" + MinimalCar(", \"player\": {\"motorTorque\": [[0, 200], [0, 300]]}") + "]}",
          "bad.json: cars[0].player.motorTorque[1]: keys must be in rising order of speed"},
         {"{\"cars\": [" + MinimalCar() + ", " + MinimalCar() + "]}", "bad.json: cars[1].CarNumber: is 0 but the car is at garage position 1"},
-        {"{\"cars\": [" + MinimalCar(", \"wheels\": {}") + "]}", "bad.json: cars[0].wheels: missing field \"placements\""},
+        {"{\"cars\": [" + MinimalCar(", \"body\": {\"shape\": {\"beltHeight\": 2}}") + "]}",
+         "bad.json: cars[0].body.shape: needs groundClearance < beltHeight < height"},
+        {R"({"cars": [{"name": "X", "CarNumber": 0, "kits": [{"name": "k", "style": 3}], "spoilers": [], "wheelDesigns": []}]})",
+         "bad.json: cars[0].kits[0].style: must lie between 0 and 2"},
     };
     for (const Case& c : cases) {
         try {

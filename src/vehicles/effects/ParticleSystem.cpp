@@ -40,10 +40,10 @@ void ParticleSystem::Emit(int count)
 void ParticleSystem::EmitOne()
 {
     const Transform& t = transform();
-    // A direction inside the cone about +Z, then a start point within the radius.
+    // A direction inside the cone about the axis, then a start point within the radius.
     const float yaw = Random::Range(-shape.angle, shape.angle);
     const float pitch = Random::Range(-shape.angle, shape.angle);
-    const Vec3 localDir = math::Euler(pitch, yaw, 0.f) * math::Forward;
+    const Vec3 localDir = math::FromToRotation(math::Forward, shape.axis) * (math::Euler(pitch, yaw, 0.f) * math::Forward);
     const Vec3 offset = shape.radius > 0.f
                             ? Vec3(Random::Range(-1.f, 1.f), Random::Range(-1.f, 1.f), Random::Range(-1.f, 1.f)) * shape.radius
                             : Vec3(0.f);

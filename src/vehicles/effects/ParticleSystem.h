@@ -30,7 +30,8 @@ public:
         int burstCount = 0;          // particles emitted at once at the start of each cycle
     };
     struct ShapeModule {
-        float angle = 25.f;          // degrees, half-angle of the emission cone about the object's forward (+Z)
+        Vec3 axis{0.f, 0.f, 1.f};    // emission direction in the object's frame
+        float angle = 25.f;          // degrees, half-angle of the emission cone about axis
         float radius = 0.f;          // m, particles start within this distance of the object
     };
 

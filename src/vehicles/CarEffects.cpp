@@ -1,0 +1,136 @@
+#include "vehicles/CarEffects.h"
+
+#include "platform/core/Scene.h"
+#include "platform/render/Material.h"
+#include "platform/render/ParticleRenderer.h"
+#include "vehicles/DestroyParticleSystem.h"
+#include "vehicles/effects/ParticleSystem.h"
+
+namespace wl::careffects {
+
+namespace {
+
+ParticleSystem& Emitter(Scene& scene, GameObject& parent, const char* name, Vec3 localPosition, Quat localRotation,
+                        ShaderType shader, ParticleRenderMode mode)
+{
+    GameObject& go = scene.CreateGameObject(name, &parent.transform());
+    go.transform().SetLocalPosition(localPosition);
+    go.transform().SetLocalRotation(localRotation);
+    auto& renderer = go.AddComponent<ParticleRenderer>();
+    renderer.material = std::make_shared<Material>(shader, Vec4(1.f));
+    renderer.renderMode = mode;
+    auto& ps = go.AddComponent<ParticleSystem>();
+    ps.main.playOnAwake = false;
+    return ps;
+}
+
+const Quat kBackwards = math::Euler(0.f, 180.f, 0.f);  // emit out of the rear
+const Quat kUpwards = math::Euler(-90.f, 0.f, 0.f);    // emit towards the sky
+
+}  // namespace
+
+ParticleSystem& Exhaust(Scene& scene, GameObject& parent, Vec3 localPosition)
+{
+    auto& ps = Emitter(scene, parent, "Exhaust", localPosition, kBackwards, ShaderType::Transparent, ParticleRenderMode::Billboard);
+    ps.main.startLifetime = 0.6f;
+    ps.main.startSpeed = 1.5f;
+    ps.main.startSize = 0.15f;
+    ps.main.endSizeFactor = 3.f;
+    ps.main.startColor = Vec4(0.55f, 0.55f, 0.55f, 0.35f);
+    ps.emission.rateOverTime = 30.f;
+    ps.shape.angle = 10.f;
+    return ps;
+}
+
+ParticleSystem& BoostFlame(Scene& scene, GameObject& parent, Vec3 localPosition)
+{
+    auto& ps = Emitter(scene, parent, "BoostFlame", localPosition, kBackwards, ShaderType::Additive, ParticleRenderMode::StretchedBillboard);
+    ps.main.startLifetime = 0.15f;
+    ps.main.startSpeed = 8.f;
+    ps.main.startSize = 0.25f;
+    ps.main.endSizeFactor = 0.3f;
+    ps.main.startColor = Vec4(0.4f, 0.6f, 1.f, 1.f);
+    ps.emission.rateOverTime = 120.f;
+    ps.shape.angle = 4.f;
+    return ps;
+}
+
+ParticleSystem& DamageSmoke(Scene& scene, GameObject& parent, Vec3 localPosition)
+{
+    auto& ps = Emitter(scene, parent, "DamageSmoke", localPosition, kUpwards, ShaderType::Transparent, ParticleRenderMode::Billboard);
+    ps.main.startLifetime = 2.5f;
+    ps.main.startSpeed = 2.f;
+    ps.main.startSize = 0.6f;
+    ps.main.endSizeFactor = 4.f;
+    ps.main.startColor = Vec4(0.12f, 0.12f, 0.12f, 0.6f);
+    ps.emission.rateOverTime = 25.f;
+    ps.shape.angle = 15.f;
+    ps.shape.radius = 0.3f;
+    return ps;
+}
+
+ParticleSystem& Explosion(Scene& scene, GameObject& parent, Vec3 localPosition)
+{
+    auto& ps = Emitter(scene, parent, "Explosion", localPosition, kUpwards, ShaderType::Additive, ParticleRenderMode::Billboard);
+    ps.main.loop = false;
+    ps.main.duration = 0.3f;
+    ps.main.startLifetime = 0.9f;
+    ps.main.startSpeed = 7.f;
+    ps.main.startSize = 1.2f;
+    ps.main.endSizeFactor = 2.5f;
+    ps.main.startColor = Vec4(1.f, 0.55f, 0.15f, 1.f);
+    ps.emission.rateOverTime = 0.f;
+    ps.emission.burstCount = 60;
+    ps.shape.angle = 80.f;
+    ps.shape.radius = 0.5f;
+    return ps;
+}
+
+Prefab SmokePuff()
+{
+    return [](Scene& scene) -> GameObject& {
+        GameObject& go = scene.CreateGameObject("SmokePuff");
+        auto& renderer = go.AddComponent<ParticleRenderer>();
+        renderer.material = std::make_shared<Material>(ShaderType::Transparent, Vec4(1.f));
+        auto& ps = go.AddComponent<ParticleSystem>();
+        ps.main.loop = false;
+        ps.main.duration = 0.1f;
+        ps.main.startLifetime = 1.2f;
+        ps.main.startSpeed = 1.f;
+        ps.main.startSize = 0.5f;
+        ps.main.endSizeFactor = 3.f;
+        ps.main.startColor = Vec4(0.7f, 0.7f, 0.7f, 0.5f);
+        ps.emission.rateOverTime = 0.f;
+        ps.emission.burstCount = 8;
+        ps.shape.angle = 60.f;
+        ps.shape.axis = math::Up;  // spawned with its up on the contact normal
+        go.AddComponent<DestroyParticleSystem>();
+        return go;
+    };
+}
+
+Prefab SparkBurst()
+{
+    return [](Scene& scene) -> GameObject& {
+        GameObject& go = scene.CreateGameObject("Sparks");
+        auto& renderer = go.AddComponent<ParticleRenderer>();
+        renderer.material = std::make_shared<Material>(ShaderType::Additive, Vec4(1.f));
+        renderer.renderMode = ParticleRenderMode::StretchedBillboard;
+        auto& ps = go.AddComponent<ParticleSystem>();
+        ps.main.loop = false;
+        ps.main.duration = 0.05f;
+        ps.main.startLifetime = 0.35f;
+        ps.main.startSpeed = 6.f;
+        ps.main.startSize = 0.05f;
+        ps.main.gravityModifier = 1.f;
+        ps.main.startColor = Vec4(1.f, 0.8f, 0.35f, 1.f);
+        ps.emission.rateOverTime = 0.f;
+        ps.emission.burstCount = 6;
+        ps.shape.angle = 30.f;
+        ps.shape.axis = Vec3(0.f, 0.f, -1.f);  // spawned with its back along the car's motion
+        go.AddComponent<DestroyParticleSystem>();
+        return go;
+    };
+}
+
+}  // namespace wl::careffects
