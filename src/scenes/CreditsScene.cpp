@@ -1,0 +1,40 @@
+#include "scenes/CreditsScene.h"
+
+#include "garage/CreditsSceneUI.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "scenes/GarageScene.h"
+#include "scenes/UiKit.h"
+
+namespace wl {
+
+namespace {
+
+constexpr const char* kCredits =
+    "WRECKLINE\n"
+    "\n"
+    "A car-combat racing game\n"
+    "Made by the Wreckline team\n"
+    "\n"
+    "Built with SDL2, SDL2_mixer, Bullet Physics, SQLite and SQLiteCpp,\n"
+    "Dear ImGui, glm, stb, nlohmann-json, spdlog, CLI11 and GoogleTest\n"
+    "Text set in DejaVu Sans\n"
+    "\n"
+    "The SQL console's sample data is shaped like the Chinook database\n"
+    "\n"
+    "Thanks for playing!";
+
+}  // namespace
+
+void BuildCreditsScene(Scene& scene)
+{
+    MenuFrame f = BuildMenuFrame(scene, "CREDITS");
+    auto& panel = ui::Widget(scene, f.canvas->transform(), "CreditsPanel", {0.5f, 0.5f}, {0, -30}, {980, 540});
+    ui::AddImage(panel, ui::Palette::Panel, "panel").raycastTarget = false;
+    auto& text = ui::AddText(ui::Stretch(scene, panel.transform(), "TxtCredits", {30, 30}, {-30, -30}), kCredits, 30);
+    text.alignment = TextAnchor::MiddleCenter;
+    scene.CreateGameObject("CreditsSceneUI").AddComponent<CreditsSceneUI>();
+}
+
+}  // namespace wl

@@ -1,0 +1,40 @@
+#pragma once
+#include <string>
+#include <vector>
+
+namespace wl {
+
+class Button;
+class GameObject;
+class MenuSound;
+class Scene;
+class SceneManagerScript;
+
+// The garage: the car stand turning in a lit showroom with every car of
+// content/cars.json, the car and track choosers with their purchases, the tuning
+// choosers, the results board, the credit balance, and the way into a race and to
+// the other menu scenes.
+void BuildGarageScene(Scene& scene);
+
+// What every menu scene has: a canvas, a title, interface clicks, the fade-in and
+// faded scene changes, and a button back to the garage.
+struct MenuFrame {
+    GameObject* canvas = nullptr;
+    MenuSound* sound = nullptr;
+    SceneManagerScript* changer = nullptr;
+    Button* back = nullptr;
+};
+MenuFrame BuildMenuFrame(Scene& scene, const std::string& title);
+// Makes a button play the interface click.
+Button& WithClick(const MenuFrame& frame, Button& button);
+
+// The unlock rule of a car of the garage list: which car must have finished how many
+// different tracks before it goes on sale (cars not locked in the catalogue ignore it).
+struct GarageUnlockRule {
+    int idCarMaster = 0;  // 1-based position in the car list, 0 for none
+    int numberOfTracksRequired = 3;
+};
+// The rules by car number (0-based position in the garage list).
+const std::vector<GarageUnlockRule>& GarageUnlockRules();
+
+}  // namespace wl
