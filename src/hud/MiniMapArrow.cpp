@@ -1,0 +1,21 @@
+#include "hud/MiniMapArrow.h"
+
+#include "platform/core/Scene.h"
+
+namespace wl {
+
+void MiniMapArrow::Start()
+{
+    if (target) return;
+    if (GameObject* car = scene().FindWithTag("Player")) target = &car->transform();
+}
+
+void MiniMapArrow::Update()
+{
+    if (!target) return;
+    const Vec3 car = target->position();
+    transform().SetPosition({car.x, Height, car.z});
+    transform().SetRotation(math::Euler(0.f, target->eulerAngles().y + 180.f, 0.f));
+}
+
+}  // namespace wl

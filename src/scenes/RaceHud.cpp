@@ -1,0 +1,153 @@
+#include "scenes/RaceHud.h"
+
+#include "hud/MiniMapArrow.h"
+#include "hud/MiniMapCamera.h"
+#include "hud/VehicleCameraController.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/core/Scene.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderTexture.h"
+#include "platform/render/mesh/MeshBuilder.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "scenes/UiKit.h"
+
+namespace wl {
+
+namespace {
+
+using ui::Palette;
+
+constexpr Vec4 kHealthColor{0.30f, 0.85f, 0.40f, 1.f};
+constexpr Vec4 kBoostColor{1.00f, 0.55f, 0.10f, 1.f};
+constexpr Vec4 kGaugeBack{0.f, 0.f, 0.f, 0.55f};
+
+void BuildRig(Scene& scene, GameObject& carSpawnGO, RaceHud& hud)
+{
+    auto& rigGo = scene.CreateGameObject("CameraRig");
+    rigGo.tag = "MainCamera";
+    // Start behind and above the spawn point, looking at it, so the first frames
+    // do not sweep in from the world origin.
+    const Transform& spawn = carSpawnGO.transform();
+    rigGo.transform().SetPosition(spawn.position() - spawn.forward() * 10.f + math::Up * 5.f);
+    rigGo.transform().LookAt(spawn.position());
+
+    auto& camera = rigGo.AddComponent<Camera>();
+    camera.fieldOfView = 60.f;
+    camera.nearClipPlane = 0.3f;
+    camera.farClipPlane = 1500.f;
+    camera.cullingMask &= ~(1u << kMiniMapLayer);
+    rigGo.AddComponent<AudioListener>();
+
+    auto& rig = rigGo.AddComponent<VehicleCameraController>();
+    rig.carSpawnGO = &carSpawnGO;
+    rig.speedometer = hud.speedometer;
+    rig.healthState = hud.healthState;
+    rig.healthQuantity = hud.healthQuantity;
+    rig.boostQuantity = hud.boostQuantity;
+    hud.rig = &rig;
+    hud.camera = &camera;
+}
+
+// A bar of 0..100: a dark trough with a coloured fill stretched to the value.
+Slider& Gauge(Scene& scene, Transform& parent, const std::string& name, Vec2 position, Vec4 fillColor)
+{
+    auto& go = ui::Widget(scene, parent, name, {0.f, 1.f}, position, {300, 22});
+    ui::AddImage(go, kGaugeBack, "panel").raycastTarget = false;
+    auto& fill = ui::Stretch(scene, go.transform(), name + "Fill", {3, 3}, {-3, -3});
+    ui::AddImage(fill, fillColor, "panel").raycastTarget = false;
+    auto& slider = go.AddComponent<Slider>();
+    slider.minValue = 0.f;
+    slider.maxValue = 100.f;
+    slider.fillRect = &RectTransform::Of(fill);
+    slider.SetValueWithoutNotify(100.f);
+    return slider;
+}
+
+Text& Label(Scene& scene, Transform& parent, const std::string& name, Vec2 anchor, Vec2 position, Vec2 size,
+            int fontSize)
+{
+    auto& go = ui::Widget(scene, parent, name, anchor, position, size);
+    auto& text = ui::AddText(go, "", fontSize, Palette::TextLight, false);
+    text.bold = true;
+    return text;
+}
+
+void BuildReadouts(Scene& scene, Transform& canvas, RaceHud& hud)
+{
+    // Gauges top left, beside the minimap; the speed at the bottom between the thumbs.
+    auto& panel = ui::Widget(scene, canvas, "HudGauges", {0.f, 1.f}, {420, -70}, {400, 110});
+    ui::AddImage(panel, Palette::Panel, "panel").raycastTarget = false;
+    hud.healthState = &Label(scene, panel.transform(), "HealthState", {0.f, 1.f}, {60, -26}, {100, 36}, 24);
+    hud.healthQuantity = &Gauge(scene, panel.transform(), "HealthQuantity", {245, -26}, kHealthColor);
+    auto& boostLabel = Label(scene, panel.transform(), "BoostLabel", {0.f, 1.f}, {60, -76}, {100, 36}, 20);
+    boostLabel.text = "BOOST";
+    hud.boostQuantity = &Gauge(scene, panel.transform(), "BoostQuantity", {245, -76}, kBoostColor);
+
+    auto& speed = ui::Widget(scene, canvas, "SpeedPanel", {0.5f, 0.f}, {0, 60}, {300, 90});
+    ui::AddImage(speed, Palette::Panel, "panel").raycastTarget = false;
+    hud.speedometer = &Label(scene, speed.transform(), "Speedometer", {0.5f, 0.5f}, {0, 0}, {280, 80}, 52);
+    hud.speedometer->alignment = TextAnchor::MiddleCenter;
+}
+
+std::shared_ptr<Mesh> ArrowMesh()
+{
+    // Flat arrow seen from above, pointing along local -Z: the marker is turned by
+    // the car's heading + 180 degrees, so on the map it points where the car goes.
+    MeshBuilder b;
+    b.color = Vec4(1.f);
+    const Vec3 below{0.f, -1.f, 0.f};
+    b.AddOutwardTriangle({0.f, 0.f, -5.f}, {3.5f, 0.f, 3.5f}, {0.f, 0.f, 1.5f}, below);
+    b.AddOutwardTriangle({0.f, 0.f, -5.f}, {0.f, 0.f, 1.5f}, {-3.5f, 0.f, 3.5f}, below);
+    return b.Build("MiniMapArrow");
+}
+
+void BuildMiniMap(Scene& scene, Transform& canvas, RaceHud& hud)
+{
+    hud.miniMapTexture = std::make_shared<RenderTexture>(256, 256, kMiniMapSprite);
+
+    auto& camGo = scene.CreateGameObject("MiniMapCamera");
+    auto& cam = camGo.AddComponent<Camera>();
+    cam.orthographic = true;
+    cam.orthographicSize = 45.f;
+    cam.nearClipPlane = 1.f;
+    cam.farClipPlane = 300.f;
+    cam.depth = -10.f;
+    cam.clearFlags = CameraClearFlags::SolidColor;
+    cam.backgroundColor = {0.10f, 0.16f, 0.12f, 1.f};
+    cam.targetTexture = hud.miniMapTexture;
+    hud.miniMapCamera = &camGo.AddComponent<MiniMapCamera>();
+
+    auto& arrowGo = scene.CreateGameObject("MiniMapArrow");
+    arrowGo.layer = kMiniMapLayer;
+    auto material = std::make_shared<Material>(ShaderType::Unlit, Vec4{1.f, 0.85f, 0.1f, 1.f}, "MiniMapArrow");
+    material->doubleSided = true;
+    arrowGo.AddComponent<MeshRenderer>(ArrowMesh(), material).castShadows = false;
+    hud.miniMapArrow = &arrowGo.AddComponent<MiniMapArrow>();
+
+    auto& frame = ui::Widget(scene, canvas, "MiniMap", {0.f, 1.f}, {115, -115}, {210, 210});
+    ui::AddImage(frame, Palette::Panel, "panel").raycastTarget = false;
+    auto& view = ui::Stretch(scene, frame.transform(), "MiniMapView", {5, 5}, {-5, -5});
+    hud.miniMapView = &ui::AddImage(view, Vec4(1.f), kMiniMapSprite);
+    hud.miniMapView->raycastTarget = false;
+}
+
+}  // namespace
+
+RaceHud BuildRaceHud(Scene& scene, GameObject& carSpawnGO)
+{
+    RaceHud hud;
+    // Its own canvas below the race canvas, so start, pause and outcome panels
+    // cover the HUD.
+    auto& canvas = ui::Canvas(scene, "HudCanvas", -1);
+    BuildReadouts(scene, canvas.transform(), hud);
+    BuildMiniMap(scene, canvas.transform(), hud);
+    BuildRig(scene, carSpawnGO, hud);
+    return hud;
+}
+
+}  // namespace wl

@@ -1,0 +1,43 @@
+#pragma once
+#include <memory>
+
+namespace wl {
+
+class Camera;
+class GameObject;
+class Image;
+class MiniMapArrow;
+class MiniMapCamera;
+class RenderTexture;
+class Scene;
+class Slider;
+class Text;
+class VehicleCameraController;
+
+// What BuildRaceHud adds to a race scene.
+struct RaceHud {
+    VehicleCameraController* rig = nullptr;  // the main camera and the HUD writer
+    Camera* camera = nullptr;
+    Text* speedometer = nullptr;
+    Text* healthState = nullptr;
+    Slider* healthQuantity = nullptr;
+    Slider* boostQuantity = nullptr;
+    MiniMapCamera* miniMapCamera = nullptr;
+    MiniMapArrow* miniMapArrow = nullptr;
+    Image* miniMapView = nullptr;            // shows the minimap camera's picture
+    std::shared_ptr<RenderTexture> miniMapTexture;
+};
+
+// Layer of what only the minimap camera draws (the car's marker).
+constexpr int kMiniMapLayer = 8;
+// Sprite id under which the minimap's picture is shown.
+constexpr const char* kMiniMapSprite = "minimap";
+
+// Adds the race camera rig (main camera, five modes, C cycles them), the HUD
+// (speed and health labels, health and boost gauges, on a canvas below the race
+// panels) and the minimap (top-down camera into a texture, the car's marker) to a
+// race scene. `carSpawnGO` carries the scene's CarSpawn. Call it inside the scene's
+// build, after the spawn point exists.
+RaceHud BuildRaceHud(Scene& scene, GameObject& carSpawnGO);
+
+}  // namespace wl
