@@ -53,11 +53,14 @@ struct Circuit {
 std::shared_ptr<Circuit> MakeCircuit()
 {
     const std::vector<PathPoint> controls = {
-        {{0, 0, -70}, 0},  {{0, 0, 40}, 0},    {{8, 0, 78}, 4},     {{40, 0, 96}, 6},   {{78, 0, 82}, 5},
-        {{92, 0, 48}, 2},  {{86, 0, 10}, -3},  {{96, 0, -30}, -4},  {{86, 0, -78}, 5},  {{52, 0, -104}, 6},
-        {{18, 0, -100}, 4},
+        {{0, 0, -70}, 0},  {{0, 0, 40}, 0},    {{8, 0, 78}, 3},     {{40, 0, 96}, 4},   {{78, 0, 82}, 3},
+        {{92, 0, 48}, 2},  {{86, 0, 10}, -2},  {{96, 0, -30}, -3},  {{86, 0, -78}, 3},  {{52, 0, -104}, 4},
+        {{18, 0, -100}, 3},
     };
-    return std::make_shared<Circuit>(Extrude::Smooth(controls, 14, true));
+    auto points = Extrude::Smooth(controls, 14, true);
+    // Lift banked stretches so the low edge of the road stays above the ground.
+    for (PathPoint& p : points) p.position.y += 9.f * std::sin(glm::radians(std::fabs(p.bank)));
+    return std::make_shared<Circuit>(std::move(points));
 }
 
 // Drives its object round the circuit at a steady speed, turning the wheels.
@@ -195,6 +198,9 @@ GameObject& BuildCar(Scene& s, const std::string& name, const CarBodyShape& shap
 {
     auto& car = s.CreateGameObject(name);
     Place(s, "Body", CarBody::Build(shape), look.paint, {0, 0, 0}, 0.f, &car.transform());
+    auto trim = std::make_shared<Material>(ShaderType::Standard, Vec4(1.f), "CarTrim");
+    trim->SetFloat("_Glossiness", 0.8f);
+    Place(s, "Trim", CarBody::BuildTrim(shape), trim, {0, 0, 0}, 0.f, &car.transform());
     Place(s, "Kit", CarParts::BodyKit(look.kit, shape), look.paint, {0, 0, 0}, 0.f, &car.transform());
     Place(s, "Spoiler", CarParts::Spoiler(look.spoiler, shape), look.paint, {0, 0, 0}, 0.f, &car.transform());
     auto rubber = std::make_shared<Material>(ShaderType::Standard, Vec4(1.f), "Wheel");
@@ -251,10 +257,10 @@ void BuildRenderDemoScene(Scene& scene)
         p.altColor = Vec4(0.80f, 0.14f, 0.12f, 1.f);
         p.stripeLength = 4.f;
     }
-    Place(scene, "BarrierOuter", Extrude::AlongPath(Extrude::Offset(circuit->points, -9.5f, true), barrierProfile, true),
+    Place(scene, "BarrierOuter", Extrude::AlongPath(Extrude::Offset(circuit->points, -8.6f, true), barrierProfile, true),
           concrete, {0, 0, 0});
     Place(scene, "BarrierInner",
-          Extrude::AlongPath(Extrude::Offset(circuit->points, 9.5f, true), Extrude::GuardRailProfile(0.9f), true),
+          Extrude::AlongPath(Extrude::Offset(circuit->points, 8.6f, true), Extrude::GuardRailProfile(0.9f), true),
           concrete, {0, 0, 0});
 
     // Props.

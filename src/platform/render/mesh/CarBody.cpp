@@ -25,6 +25,54 @@ float BottomAt(const CarBodyShape& s, float f)
 
 }  // namespace
 
+namespace {
+
+// Outward quad with top-down texture coordinates.
+void BodyQuad(MeshBuilder& out, const CarBodyShape& s, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 inside)
+{
+    auto uvOf = [&](Vec3 p) { return Vec2(p.x / s.width + 0.5f, p.z / s.length + 0.5f); };
+    Vec3 n = glm::cross(b - a, c - a) + glm::cross(c - a, d - a);
+    if (glm::dot(n, (a + b + c + d) * 0.25f - inside) < 0.f) std::swap(b, d);
+    out.AddFlatQuad(a, b, c, d, uvOf(a), uvOf(b), uvOf(c), uvOf(d));
+}
+
+// The greenhouse: rear window, roof and windscreen lofted from the boot to the
+// bonnet. With roofOnly the roof panel alone (paint); otherwise everything but it (glass).
+void Cabin(MeshBuilder& out, const CarBodyShape& s, bool roofOnly, Vec4 glass)
+{
+    const float wt = 0.5f * s.width * s.cabinTopWidth;
+    auto cabinSection = [&](float f, bool collapsed) {
+        const float hw = CarBody::HalfWidthAt(s, f) * 0.93f, yb = CarBody::TopAt(s, f) - 0.03f;
+        const float yt = collapsed ? yb : s.height, top = collapsed ? hw : wt, c = collapsed ? 0.f : 0.07f;
+        std::array<Vec3, 6> p = {Vec3(-hw, yb, 0),            Vec3(-top, yt - c, 0), Vec3(-top + c * 1.5f, yt, 0),
+                                 Vec3(top - c * 1.5f, yt, 0), Vec3(top, yt - c, 0),  Vec3(hw, yb, 0)};
+        for (Vec3& q : p) q.z = Z(s, f);
+        return p;
+    };
+    const std::array<float, 4> cf = {s.cabinRearBase, s.cabinRoofRear, s.cabinRoofFront, s.cabinFrontBase};
+    for (int seg = 0; seg < 3; ++seg) {
+        const auto a = cabinSection(cf[seg], seg == 0);
+        const auto b = cabinSection(cf[seg + 1], seg == 2);
+        const float fm = 0.5f * (cf[seg] + cf[seg + 1]);
+        const Vec3 inside(0.f, 0.5f * (CarBody::TopAt(s, fm) + s.height) - 0.05f, Z(s, fm));
+        for (int e = 0; e < 5; ++e) {
+            const bool roofPanel = seg == 1 && e >= 1 && e <= 3;
+            if (roofPanel != roofOnly) continue;
+            out.color = roofPanel ? Vec4(1.f) : glass;
+            const bool aLine = glm::distance(a[e], a[e + 1]) < 1e-4f, bLine = glm::distance(b[e], b[e + 1]) < 1e-4f;
+            if (aLine && bLine) continue;
+            if (aLine)
+                out.AddOutwardTriangle(a[e], b[e], b[e + 1], inside);
+            else if (bLine)
+                out.AddOutwardTriangle(a[e], b[e], a[e + 1], inside);
+            else
+                BodyQuad(out, s, a[e], b[e], b[e + 1], a[e + 1], inside);
+        }
+    }
+}
+
+}  // namespace
+
 float CarBody::TopAt(const CarBodyShape& s, float f)
 {
     // Tail rises to the boot, flat to the windscreen, then the bonnet drops to the nose.
@@ -62,13 +110,7 @@ void CarBody::Build(MeshBuilder& out, const CarBodyShape& s)
 {
     const Vec4 body(1.f);
     const Vec4 saved = out.color;
-    auto uvOf = [&](Vec3 p) { return Vec2(p.x / s.width + 0.5f, p.z / s.length + 0.5f); };
-    auto quad = [&](Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 inside) {
-        // Outward quad with top-down texture coordinates.
-        Vec3 n = glm::cross(b - a, c - a) + glm::cross(c - a, d - a);
-        if (glm::dot(n, (a + b + c + d) * 0.25f - inside) < 0.f) std::swap(b, d);
-        out.AddFlatQuad(a, b, c, d, uvOf(a), uvOf(b), uvOf(c), uvOf(d));
-    };
+    auto quad = [&](Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 inside) { BodyQuad(out, s, a, b, c, d, inside); };
 
     // Lower body: a loft of eight-sided sections from tail to nose.
     const std::vector<float> stations = {0.f,  0.02f, 0.06f, 0.12f, 0.2f,  0.3f,  0.42f, 0.55f,
@@ -102,49 +144,26 @@ void CarBody::Build(MeshBuilder& out, const CarBodyShape& s)
         std::vector<Vec3> poly(p.begin(), p.end());
         out.AddConvexPolygon(poly, inside);
     }
+    Cabin(out, s, true, s.glassColor);
 
-    // Cabin: windscreen, roof and rear window as a loft from the boot to the bonnet.
+    out.color = saved;
+}
+
+void CarBody::BuildTrim(MeshBuilder& out, const CarBodyShape& s)
+{
+    const Vec4 saved = out.color;
+    Cabin(out, s, false, s.glassColor);
+    // Dark pillars between the side windows and the screens.
+    out.color = s.trimColor;
     const float wt = 0.5f * s.width * s.cabinTopWidth;
-    auto cabinSection = [&](float f, bool collapsed) {
-        const float hw = HalfWidthAt(s, f) * 0.93f, yb = TopAt(s, f) - 0.03f;
-        const float yt = collapsed ? yb : s.height, top = collapsed ? hw : wt, c = collapsed ? 0.f : 0.07f;
-        std::array<Vec3, 6> p = {Vec3(-hw, yb, 0),        Vec3(-top, yt - c, 0), Vec3(-top + c * 1.5f, yt, 0),
-                                 Vec3(top - c * 1.5f, yt, 0), Vec3(top, yt - c, 0),  Vec3(hw, yb, 0)};
-        for (Vec3& q : p) q.z = Z(s, f);
-        return p;
-    };
-    const std::array<float, 4> cf = {s.cabinRearBase, s.cabinRoofRear, s.cabinRoofFront, s.cabinFrontBase};
-    for (int seg = 0; seg < 3; ++seg) {
-        const auto a = cabinSection(cf[seg], seg == 0);
-        const auto b = cabinSection(cf[seg + 1], seg == 2);
-        const float fm = 0.5f * (cf[seg] + cf[seg + 1]);
-        const Vec3 inside(0.f, 0.5f * (TopAt(s, fm) + s.height) - 0.05f, Z(s, fm));
-        for (int e = 0; e < 5; ++e) {
-            const bool roofPanel = seg == 1 && e >= 1 && e <= 3;
-            out.color = roofPanel ? body : s.glassColor;
-            // Skip faces that collapse to a line at both ends.
-            if (glm::distance(a[e], a[e + 1]) < 1e-4f && glm::distance(b[e], b[e + 1]) < 1e-4f) continue;
-            if (glm::distance(a[e], a[e + 1]) < 1e-4f) {
-                out.AddOutwardTriangle(a[e], b[e], b[e + 1], inside);
-                continue;
-            }
-            if (glm::distance(b[e], b[e + 1]) < 1e-4f) {
-                out.AddOutwardTriangle(a[e], b[e], a[e + 1], inside);
-                continue;
-            }
-            quad(a[e], b[e], b[e + 1], a[e + 1], inside);
-        }
-    }
-    // Body-coloured pillars between the side windows and the screens.
-    out.color = body;
     for (float side : {-1.f, 1.f})
         for (float f : {s.cabinRoofRear, s.cabinRoofFront}) {
             const float yb = TopAt(s, f), z = Z(s, f);
             const float hwb = HalfWidthAt(s, f) * 0.93f;
             const Vec3 lo(side * (hwb + 0.005f), yb, z), hi(side * (wt + 0.005f), s.height - 0.07f, z);
-            const Vec3 d(0.f, 0.f, 0.07f);
+            const Vec3 d(0.f, 0.f, 0.09f);
             const Vec3 inside(0.f, 0.5f * (yb + s.height), z);
-            quad(lo - d, hi - d, hi + d, lo + d, inside);
+            BodyQuad(out, s, lo - d, hi - d, hi + d, lo + d, inside);
         }
 
     // Lights, grille and plate, just proud of the bumpers.
@@ -179,6 +198,13 @@ void CarBody::Build(MeshBuilder& out, const CarBodyShape& s)
         out.AddConvexPolygon(arch, Vec3(0.f, w.y, w.z));
     }
     out.color = saved;
+}
+
+std::shared_ptr<Mesh> CarBody::BuildTrim(const CarBodyShape& shape)
+{
+    MeshBuilder b;
+    BuildTrim(b, shape);
+    return b.Build("CarTrim");
 }
 
 std::shared_ptr<Mesh> CarBody::Build(const CarBodyShape& shape)

@@ -11,9 +11,9 @@ namespace wl {
 struct CarBodyShape {
     float length = 4.2f;
     float width = 1.84f;
-    float height = 1.30f;           // roof top above the ground
+    float height = 1.28f;           // roof top above the ground
     float groundClearance = 0.16f;
-    float beltHeight = 0.84f;       // top of the body (bonnet and boot) above the ground
+    float beltHeight = 0.80f;       // top of the body (bonnet and boot) above the ground
     float noseHeight = 0.66f;       // top of the body at the nose: lower is a sharper nose
     float tailHeight = 0.80f;       // top of the body at the tail
     float noseTaper = 0.14f;        // share of the width lost at the nose in plan view
@@ -48,11 +48,15 @@ struct CarLayout {
 
 class CarBody {
 public:
-    // Body shell with glass, lights, grille and dark wheel arches. Texture
-    // coordinates are a top-down projection (u across, v from tail to nose), so a
-    // striped paint runs over the bonnet, roof and boot.
+    // The painted shell (white, dark underneath) for the car's paint material.
+    // Texture coordinates are a top-down projection (u across, v from tail to
+    // nose), so a striped paint runs over the bonnet, roof and boot.
     static std::shared_ptr<Mesh> Build(const CarBodyShape& shape);
     static void Build(MeshBuilder& out, const CarBodyShape& shape);
+    // What the paint doesn't cover, in its own vertex colours: glass, pillars,
+    // lights, grille, number plate and the dark wheel arches.
+    static std::shared_ptr<Mesh> BuildTrim(const CarBodyShape& shape);
+    static void BuildTrim(MeshBuilder& out, const CarBodyShape& shape);
     static CarLayout Layout(const CarBodyShape& shape);
 
     // Height of the body's top at a fraction along the length (m).

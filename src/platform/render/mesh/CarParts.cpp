@@ -41,7 +41,7 @@ std::shared_ptr<Mesh> CarParts::BodyKit(int style, const CarBodyShape& s)
         b.AddChamferBox(Vec3(0.f, y0 + 0.06f, noseZ + 0.02f), Vec3(hwNose * 2.05f, 0.04f, 0.34f), 0.012f);
         b.AddBox(Vec3(0.f, y0 + 0.1f, tailZ + 0.12f), Vec3(hwTail * 1.6f, 0.03f, 0.3f));
         for (int i = -2; i <= 2; ++i)
-            b.AddBox(Vec3(static_cast<float>(i) * hwTail * 0.32f, y0 + 0.02f, tailZ + 0.12f), Vec3(0.03f, 0.14f, 0.3f));
+            b.AddBox(Vec3(static_cast<float>(i) * hwTail * 0.32f, y0 + 0.06f, tailZ + 0.14f), Vec3(0.03f, 0.08f, 0.26f));
         b.color = kBody;
         for (float side : {-1.f, 1.f})
             b.AddChamferBox(Vec3(side * hwNose * 0.82f, y0 + 0.2f, noseZ - 0.08f), Vec3(0.34f, 0.16f, 0.22f), 0.04f);

@@ -47,23 +47,40 @@ void Extrude::AlongPath(MeshBuilder& out, const std::vector<PathPoint>& path, co
         frames.push_back(wrap);
     }
     const Vec4 saved = out.color;
+    auto at = [](const Frame& f, Vec2 q) { return f.origin + f.right * q.x + f.up * q.y; };
+    auto lerp = [](const Frame& a, const Frame& b, float t) {
+        return Frame{glm::mix(a.origin, b.origin, t), math::Normalized(glm::mix(a.right, b.right, t)),
+                     math::Normalized(glm::mix(a.up, b.up, t)), a.distance + (b.distance - a.distance) * t};
+    };
     for (size_t i = 0; i + 1 < frames.size(); ++i) {
         const Frame& a = frames[i];
         const Frame& b = frames[i + 1];
-        const float mid = 0.5f * (a.distance + b.distance);
+        const float span = b.distance - a.distance;
         for (size_t j = 0; j + 1 < profile.size(); ++j) {
             const ProfilePoint& p0 = profile[j];
             const ProfilePoint& p1 = profile[j + 1];
             if (p0.gap) continue;
-            const bool alt = p0.stripeLength > 0.f && static_cast<int>(std::floor(mid / p0.stripeLength)) % 2 == 1;
-            out.color = alt ? p0.altColor : p0.color;
-            auto at = [](const Frame& f, Vec2 q) { return f.origin + f.right * q.x + f.up * q.y; };
-            // A profile running left to right across a top face faces up: the
-            // outward side of each strip is to the left of p0 -> p1.
-            const Vec3 a0 = at(a, p0.p), a1 = at(a, p1.p), b0 = at(b, p0.p), b1 = at(b, p1.p);
-            const float va = a.distance / uvLength, vb = b.distance / uvLength;
-            const float u0 = p0.p.x / uvLength, u1 = p1.p.x / uvLength;
-            out.AddFlatQuad(a0, b0, b1, a1, {u0, va}, {u0, vb}, {u1, vb}, {u1, va});
+            // Striped strips are cut where the stripes change, so the pattern
+            // keeps its length whatever the path's spacing.
+            std::vector<float> cuts = {0.f};
+            if (p0.stripeLength > 0.f && span > 0.f) {
+                for (float d = (std::floor(a.distance / p0.stripeLength) + 1.f) * p0.stripeLength; d < b.distance;
+                     d += p0.stripeLength)
+                    cuts.push_back((d - a.distance) / span);
+            }
+            cuts.push_back(1.f);
+            for (size_t c = 0; c + 1 < cuts.size(); ++c) {
+                const Frame fa = lerp(a, b, cuts[c]), fb = lerp(a, b, cuts[c + 1]);
+                const float mid = 0.5f * (fa.distance + fb.distance);
+                const bool alt = p0.stripeLength > 0.f && static_cast<int>(std::floor(mid / p0.stripeLength)) % 2 == 1;
+                out.color = alt ? p0.altColor : p0.color;
+                // A profile running left to right across a top face faces up: the
+                // outward side of each strip is to the left of p0 -> p1.
+                const Vec3 a0 = at(fa, p0.p), a1 = at(fa, p1.p), b0 = at(fb, p0.p), b1 = at(fb, p1.p);
+                const float va = fa.distance / uvLength, vb = fb.distance / uvLength;
+                const float u0 = p0.p.x / uvLength, u1 = p1.p.x / uvLength;
+                out.AddFlatQuad(a0, b0, b1, a1, {u0, va}, {u0, vb}, {u1, vb}, {u1, va});
+            }
         }
     }
     out.color = saved;
@@ -123,18 +140,23 @@ std::vector<ProfilePoint> Extrude::RoadProfile(float width, float kerbWidth)
     ProfilePoint roadR{{h, 0.03f}, red, white, 2.5f};
     ProfilePoint kerbRTop{{h + k * 0.6f, 0.06f}, red, white, 2.5f};
     ProfilePoint kerbR{{h + k, 0.f}, edge};
-    // Side skirt down into the ground so the road edge never floats.
-    ProfilePoint startSkirt{{-h - k, -0.3f}, edge};
-    ProfilePoint endSkirt{{h + k, -0.3f}, edge};
-    return {startSkirt, kerbL, kerbLTop, roadL, lineL, lineR, roadR, kerbRTop, kerbR, endSkirt};
+    // Grass banks sloping into the ground, so a raised or banked road never floats.
+    const Vec4 bank(0.36f, 0.52f, 0.22f, 1.f);
+    ProfilePoint bankL{{-h - k - 4.f, -1.6f}, bank};
+    ProfilePoint shoulderL{{-h - k - 0.3f, -0.04f}, edge};
+    ProfilePoint shoulderR{{h + k + 0.3f, -0.04f}, bank};
+    ProfilePoint bankR{{h + k + 4.f, -1.6f}, bank};
+    return {bankL, shoulderL, kerbL, kerbLTop, roadL, lineL, lineR, roadR, kerbRTop, kerbR, shoulderR, bankR};
 }
 
 std::vector<ProfilePoint> Extrude::BarrierProfile(float height, Vec4 color)
 {
-    // Jersey barrier: wide foot, steep upper face, flat top (left side up, over, down).
+    // Jersey barrier: wide foot, steep upper face, flat top (left side up, over,
+    // down). The foot reaches a metre into the ground so slopes never show a gap.
     const float foot = 0.32f, top = 0.12f;
     const Vec4 dark = Vec4(Vec3(color) * 0.7f, color.a);
     return {
+        {{-foot, -1.f}, dark},
         {{-foot, 0.f}, dark},
         {{-foot + 0.06f, 0.08f}, color},
         {{-top - 0.05f, 0.3f}, color},
@@ -143,6 +165,7 @@ std::vector<ProfilePoint> Extrude::BarrierProfile(float height, Vec4 color)
         {{top + 0.05f, 0.3f}, color},
         {{foot - 0.06f, 0.08f}, dark},
         {{foot, 0.f}, dark},
+        {{foot, -1.f}, dark},
     };
 }
 
@@ -151,7 +174,7 @@ std::vector<ProfilePoint> Extrude::GuardRailProfile(float height)
     const Vec4 steel(0.74f, 0.76f, 0.78f, 1.f), sill(0.55f, 0.55f, 0.52f, 1.f);
     const float h = height;
     return {
-        {{-0.15f, 0.f}, sill},
+        {{-0.15f, -1.f}, sill},
         {{-0.15f, 0.25f}, sill},
         {{-0.08f, 0.3f}, sill, sill, 0.f, true},  // gap between sill and band
         {{-0.1f, h - 0.3f}, steel},
@@ -163,7 +186,7 @@ std::vector<ProfilePoint> Extrude::GuardRailProfile(float height)
         {{0.1f, h - 0.3f}, steel, steel, 0.f, true},
         {{0.08f, 0.3f}, sill},
         {{0.15f, 0.25f}, sill},
-        {{0.15f, 0.f}, sill},
+        {{0.15f, -1.f}, sill},
     };
 }
 

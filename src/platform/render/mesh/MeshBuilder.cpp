@@ -182,16 +182,16 @@ void MeshBuilder::AddLathe(Vec3 base, Vec3 axis, const std::vector<Vec2>& profil
         }
         for (int i = 0; i < segments; ++i) {
             const uint32_t a = first + 2 * i, b = a + 1, c2 = a + 2, d = a + 3;
-            // Keep the winding outward whichever way the profile runs.
-            const Vec3 pa = vertices_[a].position, pb = vertices_[b].position, pc = vertices_[d].position;
+            // Keep the winding outward whichever way the profile runs; judge by the
+            // whole quad, since at a pole one of its triangles is degenerate.
+            const Vec3 pa = vertices_[a].position, pb = vertices_[b].position, pc = vertices_[c2].position,
+                       pd = vertices_[d].position;
             const Vec3 outward = vertices_[a].normal + vertices_[d].normal;
-            if (glm::dot(glm::cross(pb - pa, pc - pa), outward) >= 0.f) {
-                AddTriangle(a, b, d);
-                AddTriangle(a, d, c2);
-            } else {
-                AddTriangle(a, d, b);
-                AddTriangle(a, c2, d);
-            }
+            const Vec3 n = glm::cross(pb - pa, pd - pa) + glm::cross(pd - pa, pc - pa);
+            const bool flip = glm::dot(n, outward) < 0.f;
+            // At a pole (radius 0) one triangle of the quad has no area: leave it out.
+            if (p1.x > 1e-6f) flip ? AddTriangle(a, d, b) : AddTriangle(a, b, d);
+            if (p0.x > 1e-6f) flip ? AddTriangle(a, c2, d) : AddTriangle(a, d, c2);
         }
     }
 }
@@ -206,7 +206,8 @@ void MeshBuilder::AddSphere(Vec3 c, float radius, int segments, int rings)
     std::vector<Vec2> profile;
     for (int i = 0; i <= rings; ++i) {
         const float a = math::Pi * static_cast<float>(i) / static_cast<float>(rings);
-        profile.push_back({radius * std::sin(a), -radius * std::cos(a)});
+        const bool pole = i == 0 || i == rings;
+        profile.push_back({pole ? 0.f : radius * std::sin(a), -radius * std::cos(a)});
     }
     AddLathe(c, math::Up, profile, segments, true);
 }
