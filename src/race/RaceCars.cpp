@@ -1,0 +1,36 @@
+#include "race/RaceCars.h"
+
+#include "platform/core/GameObject.h"
+#include "race/CarSpawn.h"
+#include "vehicles/CarParts.h"
+#include "vehicles/CarPrefabs.h"
+
+namespace wl {
+
+Prefab RacePlayerCarPrefab(CarDefinition car)
+{
+    return [car = std::move(car)](Scene& scene) -> GameObject& {
+        GameObject& root = BuildPlayerCar(scene, car);
+        auto& tuning = root.AddComponent<LoaderBodyTuning>();
+        if (const auto* parts = root.GetComponent<CarParts>()) {
+            tuning.CarNumber = parts->CarNumber;
+            tuning.Kits = parts->Kits;
+            tuning.Spoilers = parts->Spoilers;
+            tuning.WheelFR = parts->WheelFR;
+            tuning.WheelFL = parts->WheelFL;
+            tuning.WheelRR = parts->WheelRR;
+            tuning.WheelRL = parts->WheelRL;
+        }
+        return root;
+    };
+}
+
+std::vector<Prefab> RacePlayerCarPrefabs(const std::vector<CarDefinition>& cars)
+{
+    std::vector<Prefab> out;
+    out.reserve(cars.size());
+    for (const auto& c : cars) out.push_back(RacePlayerCarPrefab(c));
+    return out;
+}
+
+}  // namespace wl
