@@ -30,11 +30,32 @@ public:
         if (!ReadWholeFile(SourceFolder() / "content" / "GameDB.sql", sql))
             throw std::runtime_error("content/GameDB.sql is missing");
         SQLite::Database(packaged, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE).exec(sql);
+        // The game data the scenes read: cars and tracks.
+        const fs::path content = packaged.parent_path() / "content";
+        fs::create_directories(content);
+        fs::copy_file(SourceFolder() / "content" / "cars.json", content / "cars.json");
+        fs::copy(SourceFolder() / "content" / "tracks", content / "tracks", fs::copy_options::recursive);
         fs::create_directories(tmp_ / "data");
         Paths::SetApplicationDataPath(tmp_ / "game");
         Paths::SetPersistentDataPath(tmp_ / "data");
     }
     ~GarageFolders() { Platform::ResetForTesting(); }
+
+    // Edits the packaged game database, before the game first copies it.
+    void ExecPackaged(const std::string& sql) const
+    {
+        SQLite::Database(tmp_ / "game" / "StreamingAssets" / "GameDB.sqlite", SQLite::OPEN_READWRITE).exec(sql);
+    }
+
+    // Builds one more packaged database from its content/*.sql source.
+    void Package(const std::string& sqlSource, const std::string& fileName) const
+    {
+        std::string sql;
+        if (!ReadWholeFile(SourceFolder() / "content" / sqlSource, sql))
+            throw std::runtime_error("content/" + sqlSource + " is missing");
+        SQLite::Database(tmp_ / "game" / "StreamingAssets" / fileName, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE)
+            .exec(sql);
+    }
 
     // The game database as the store places it in the data folder.
     std::filesystem::path database() const { return tmp_ / "data" / "GameDB.sqlite"; }

@@ -1,0 +1,123 @@
+#include "data/ComandosSQL.h"
+#include "data/RankingManager.h"
+#include "garage/GarageTestSupport.h"
+#include "garage/ScoreListView.h"
+#include "garage/SqlConsoleView.h"
+#include "platform/core/SceneManager.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UISystem.h"
+#include "race/flags/StaticVars.h"
+#include "scenes/CreditsScene.h"
+#include "scenes/ScoresScene.h"
+#include "scenes/SqlConsoleScene.h"
+
+#include <gtest/gtest.h>
+
+using namespace wl;
+
+namespace {
+
+class MenuScene : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folders.Package("RankingDB.sql", "RankingDB.sqlite");
+        folders.Package("chinook.sql", "chinook.db");
+        SceneManager::Register("Scores", BuildScoresScene);
+        SceneManager::Register("SqlConsole", BuildSqlConsoleScene);
+        SceneManager::Register("Credits", BuildCreditsScene);
+        SceneManager::Register("Garage", [](Scene& s) { s.CreateGameObject("Arrived"); });
+    }
+    void TearDown() override
+    {
+        SceneManager::UnloadAll();
+        StaticVars::RestoreVars();
+    }
+    void Enter(const char* name)
+    {
+        ASSERT_TRUE(SceneManager::LoadSceneNow(name));
+        Frames(1);
+    }
+    static void Frames(int n)
+    {
+        for (int i = 0; i < n; ++i) SceneManager::Frame(0.02);
+    }
+    static Scene& S() { return *SceneManager::ActiveScene(); }
+    static UISystem& UI() { return UIOf(S()); }
+    static std::string TextOf(const char* name) { return S().Find(name, true)->GetComponent<Text>()->text; }
+    // The shown score rows as "pos name score".
+    static std::vector<std::string> ScoreRows()
+    {
+        std::vector<std::string> out;
+        for (GameObject* row : S().FindObjectOfType<ScoreListView>()->Rows()) {
+            auto texts = row->GetComponentsInChildren<Text>(true);
+            out.push_back(texts[0]->text + " " + texts[1]->text + " " + texts[2]->text);
+        }
+        return out;
+    }
+
+    test::GarageFolders folders;
+};
+
+}  // namespace
+
+TEST_F(MenuScene, ScoresMakesARandomScoreAndSavesItUnderTheTypedName)
+{
+    Enter("Scores");
+    EXPECT_TRUE(ScoreRows().empty());
+    ASSERT_TRUE(UI().Click("BtnNewScore"));
+    const int score = std::stoi(TextOf("TxtScore"));
+    EXPECT_GE(score, 0);
+    EXPECT_LT(score, 1500);
+    EXPECT_FALSE(S().Find("NamePanel"));
+    ASSERT_TRUE(UI().Click("BtnEnterName"));
+    ASSERT_TRUE(S().Find("NamePanel"));
+    const std::string name = "O'Hara\"; DROP TABLE Ranking; --";
+    ASSERT_TRUE(UI().Type("NameInput", name));
+    ASSERT_TRUE(UI().Click("BtnSave"));
+    EXPECT_FALSE(S().Find("NamePanel"));
+    Frames(1);
+    EXPECT_EQ(ScoreRows(), (std::vector<std::string>{"#1 " + name + " " + std::to_string(score)}));
+}
+
+TEST_F(MenuScene, ScoresShowsTheBestTenOfWhatIsStored)
+{
+    Enter("Scores");
+    auto* list = S().FindObjectOfType<ScoreListView>();
+    for (int i = 0; i < 12; ++i) list->ranking->InsertarPuntos("P" + std::to_string(i), 100 * i);
+    list->Show();
+    Frames(1);
+    const auto rows = ScoreRows();
+    ASSERT_EQ(rows.size(), 10u);
+    EXPECT_EQ(rows.front(), "#1 P11 1100");
+    EXPECT_EQ(rows.back(), "#10 P2 200");
+}
+
+TEST_F(MenuScene, SqlConsoleShowsOnScreenWhatItLogs)
+{
+    Enter("SqlConsole");
+    ASSERT_TRUE(UI().Click("BtnQuery0"));  // media types
+    auto* view = S().FindObjectOfType<SqlConsoleView>();
+    EXPECT_EQ(TextOf("TxtQuery"), "Media types");
+    EXPECT_NE(TextOf("TxtOutput").find("1 - MPEG audio file - 1"), std::string::npos);
+    EXPECT_EQ(view->lines.size(), 5u);
+    ASSERT_TRUE(UI().Click("BtnQuery5"));  // count of Canadian customers
+    EXPECT_EQ(view->lines, (std::vector<std::string>{"3"}));
+    EXPECT_EQ(TextOf("TxtOutput"), "3\n");
+
+    ASSERT_TRUE(UI().Type("MediaTypeName", "Vinyl'); DELETE FROM media_types; --"));
+    ASSERT_TRUE(UI().Click("BtnQuery7"));  // insert, then list
+    EXPECT_NE(TextOf("TxtOutput").find("6 - Vinyl'); DELETE FROM media_types; -- - 6"), std::string::npos);
+    EXPECT_EQ(view->lines.size(), 6u);
+    EXPECT_FALSE(view->console->connectionOpen());
+}
+
+TEST_F(MenuScene, CreditsLetTheCarsDriveAndLeadBackToTheGarage)
+{
+    Enter("Credits");
+    EXPECT_TRUE(StaticVars::start);
+    EXPECT_NE(TextOf("TxtCredits").find("WRECKLINE"), std::string::npos);
+    ASSERT_TRUE(UI().Click("BtnGarage"));
+    Frames(60);
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "Garage");
+}
