@@ -96,7 +96,7 @@ private:
             const Quat yaw = math::AngleAxis((front ? steer : 0.f) + (left ? 180.f : 0.f), math::Up);
             w->SetLocalRotation(yaw * math::AngleAxis(left ? -spin_ : spin_, math::Right));
         }
-        for (TrailRenderer* t : skids) t->emitting = std::fabs(steer) > 9.f;
+        for (TrailRenderer* t : skids) t->emitting = std::fabs(steer) > 7.f;
     }
     float spin_ = 0.f;
 };
@@ -105,8 +105,8 @@ private:
 class ChaseCamera : public Component {
 public:
     Transform* target = nullptr;
-    float distance = 7.5f;  // m behind
-    float height = 2.6f;    // m above
+    float distance = 6.8f;  // m behind
+    float height = 2.3f;    // m above
     float smoothTime = 0.18f;
 
     void Start() override { Follow(0.f); }
@@ -231,7 +231,7 @@ void BuildRenderDemoScene(Scene& scene)
     settings.fogEndDistance = 380.f;
 
     auto& sun = scene.CreateGameObject("Sun");
-    sun.transform().SetEulerAngles({42.f, -38.f, 0.f});
+    sun.transform().SetEulerAngles({40.f, 150.f, 0.f});
     auto& light = sun.AddComponent<Light>();
     light.shadowDistance = 70.f;
 
@@ -340,7 +340,7 @@ void BuildRenderDemoScene(Scene& scene)
     rival.tag = "Enemy";
     auto& rivalDrive = rival.AddComponent<DemoDrive>();
     rivalDrive.circuit = circuit;
-    rivalDrive.distance = 104.f;
+    rivalDrive.distance = 116.f;
     rivalDrive.laneOffset = -2.f;
     rivalDrive.speed = 23.f;
     rivalDrive.wheelRadius = coupe.wheelRadius;

@@ -10,7 +10,7 @@ namespace wl::test {
 
 // An offscreen window (SDL's offscreen driver on Mesa) for tests that draw. A test
 // that finds no GL says why and is skipped.
-inline std::unique_ptr<Window> OpenTestWindow(int width, int height, std::string& why)
+inline std::unique_ptr<Window> OpenTestWindow(int width, int height, std::string& why, bool gles = false)
 {
     WindowOptions o;
     o.title = "test";
@@ -18,6 +18,7 @@ inline std::unique_ptr<Window> OpenTestWindow(int width, int height, std::string
     o.height = height;
     o.offscreen = true;
     o.vsync = false;
+    o.gles = gles;
     return Window::Create(o, &why);
 }
 

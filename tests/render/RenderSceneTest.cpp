@@ -1,6 +1,7 @@
 // Draws small known scenes offscreen and checks pixels where things must be.
 #include "GlTestWindow.h"
 
+#include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
@@ -88,6 +89,24 @@ TEST(RenderScene, BoxOnGroundUnderSkyWithPlusXOnTheRight)
     EXPECT_GT(greenRight, 50);
     EXPECT_EQ(greenLeft, 0);
     EXPECT_EQ(Renderer::Of(scene).lastFrameStats().cameras, 1);
+}
+
+TEST(RenderScene, SameShadersDrawTheSameSceneOnGles)
+{
+    std::string why;
+    auto window = test::OpenTestWindow(W, H, why, true);
+    if (!window) GTEST_SKIP() << "no offscreen GL context: " << why;
+    if (!window->gles()) GTEST_SKIP() << "the driver gave desktop GL, not GLES";
+    test::ResetEngine();
+    Scene scene("BoxesEs");
+    BuildBoxesScene(scene);
+    LogCapture log;
+    Renderer::Of(scene).Render(scene);
+    EXPECT_FALSE(log.Contains("Shader")) << "every shader compiles as GLSL ES 3.00";
+    const Bitmap img = window->ReadPixels();
+    EXPECT_TRUE(Reddish(img.At(W / 2, H / 2 + 10)));
+    EXPECT_TRUE(Skyish(img.At(W / 2, 3)));
+    EXPECT_GT(Renderer::Of(scene).lastFrameStats().shadowCasters, 0);
 }
 
 TEST(RenderScene, SunShadowDarkensTheGroundUnderABox)

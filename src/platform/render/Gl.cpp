@@ -10,6 +10,7 @@ WL_GL_FUNCTIONS(WL_GL_DEFINE)
 
 namespace {
 bool g_alive = false;
+bool g_gles = false;
 uint64_t g_generation = 0;
 }  // namespace
 
@@ -26,10 +27,11 @@ std::string LoadFunctions()
 bool ContextAlive() { return g_alive; }
 uint64_t ContextGeneration() { return g_generation; }
 
-void ContextCreated()
+void ContextCreated(bool gles)
 {
     ++g_generation;
     g_alive = true;
+    g_gles = gles;
 }
 
 void ContextDestroyed()
@@ -38,11 +40,6 @@ void ContextDestroyed()
     ++g_generation;
 }
 
-bool IsGles()
-{
-    int profile = 0;
-    SDL_GL_GetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, &profile);
-    return profile == SDL_GL_CONTEXT_PROFILE_ES;
-}
+bool IsGles() { return g_gles; }
 
 }  // namespace wl::gl

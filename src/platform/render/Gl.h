@@ -94,7 +94,7 @@ std::string LoadFunctions();
 // GL call, and it is made again on next use in the new context.
 bool ContextAlive();
 uint64_t ContextGeneration();
-void ContextCreated();    // window side
+void ContextCreated(bool gles);  // window side
 void ContextDestroyed();  // window side
 bool IsGles();            // the context is GLES (shaders take "#version 300 es")
 

@@ -46,11 +46,13 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
     if (options.resizable && !options.offscreen) flags |= SDL_WINDOW_RESIZABLE;
     if (options.fullscreen && !options.offscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
 
-    // Desktop GL 3.3 core first, then GLES 3.0 (phones, EGL-only systems).
+    // Desktop GL 3.3 core first, then GLES 3.0 (phones, EGL-only systems), or the
+    // other way round when asked.
     struct Attempt {
         int profile, major, minor;
     };
-    const Attempt attempts[] = {{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3}, {SDL_GL_CONTEXT_PROFILE_ES, 3, 0}};
+    Attempt attempts[] = {{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3}, {SDL_GL_CONTEXT_PROFILE_ES, 3, 0}};
+    if (options.gles) std::swap(attempts[0], attempts[1]);
     std::string lastError;
     for (const Attempt& a : attempts) {
         SDL_GL_ResetAttributes();
@@ -98,7 +100,7 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
     } else {
         SDL_GL_SetSwapInterval(0);
     }
-    ContextCreated();
+    ContextCreated(w->gles_);
     g_current = w.get();
     w->fullscreen_ = (flags & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     Screen::SetFullScreenFlag(w->fullscreen_);

@@ -22,6 +22,8 @@ struct WindowOptions {
     bool resizable = true;
     bool fullscreen = false;
     bool vsync = true;
+    // Ask for GLES 3.0 before desktop GL (phones; checks the shaders' ES path).
+    bool gles = false;
 };
 
 // The game's window and its GL context (OpenGL 3.3 core, else GLES 3.0), one at a
