@@ -230,11 +230,13 @@ BodyDefinition ReadBody(const Node& n)
 
 WheelSetDefinition ReadWheels(const Node& n)
 {
-    n.ExpectObject({"radius", "mass", "width", "suspension", "forwardFriction", "sidewaysFriction"});
+    n.ExpectObject({"radius", "mass", "width", "dampingRate", "suspension", "forwardFriction", "sidewaysFriction"});
     WheelSetDefinition w;
     ReadPositive(n, "radius", w.radius);
     ReadPositive(n, "mass", w.mass);
     ReadPositive(n, "width", w.width);
+    Read(n, "dampingRate", w.dampingRate);
+    if (w.dampingRate < 0.f) n.Child("dampingRate").Fail("must not be negative");
     if (n.Has("suspension")) {
         Node s = n.Child("suspension");
         s.ExpectObject({"distance", "spring", "damper", "targetPosition"});

@@ -40,6 +40,7 @@ struct WheelSetDefinition {
     float radius = 0.34f;  // m
     float mass = 20.f;     // kg, for the wheel's spin inertia
     float width = 0.26f;   // m
+    float dampingRate = 0.05f;  // N·m·s/rad, spin damping (rolling loss)
     SuspensionDefinition suspension;
     TyreFrictionDefinition forwardFriction;
     TyreFrictionDefinition sidewaysFriction;

@@ -77,7 +77,7 @@ CarShell BuildShell(Scene& scene, const CarDefinition& car, const char* tag)
 
     RigidBody& body = root.AddComponent<RigidBody>();
     body.SetMass(car.body.mass);
-    body.SetDrag(0.01f);
+    body.SetDrag(0.005f);
     body.SetAngularDrag(0.1f);
     shell.body = &body;
 
@@ -120,6 +120,7 @@ CarShell BuildShell(Scene& scene, const CarDefinition& car, const char* tag)
         auto& wheel = wheelObject.AddComponent<WheelCollider>();
         wheel.radius = w.radius;
         wheel.mass = w.mass;
+        wheel.wheelDampingRate = w.dampingRate;
         wheel.suspensionDistance = w.suspension.distance;
         wheel.suspensionSpring = {w.suspension.spring, w.suspension.damper, w.suspension.targetPosition};
         wheel.forwardFriction = Friction(w.forwardFriction);
