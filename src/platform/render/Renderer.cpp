@@ -167,7 +167,7 @@ void Renderer::Render(Scene& scene)
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
     for (Camera* c : cameras) {
-        DrawCamera(scene, *c, frame);
+        DrawCamera(*c, frame);
         ++stats_.cameras;
     }
 
@@ -188,7 +188,7 @@ void Renderer::Render(Scene& scene)
     }
 }
 
-void Renderer::DrawCamera(Scene& scene, Camera& camera, Frame& frame)
+void Renderer::DrawCamera(Camera& camera, Frame& frame)
 {
     GpuCache& gpu = Gpu();
     GLuint fbo = 0;
@@ -525,7 +525,6 @@ void Renderer::DrawCamera(Scene& scene, Camera& camera, Frame& frame)
     glDepthMask(GL_TRUE);
     glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
-    (void)scene;
 }
 
 }  // namespace wl

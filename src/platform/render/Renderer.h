@@ -42,13 +42,14 @@ public:
     void RemoveOverlay(int handle);
 
     void Render(Scene& scene) override;
-    int order() const override { return 1000; }
+    // First among the systems, so any other system's Render draws over the picture.
+    int order() const override { return -1000; }
 
     const RenderStats& lastFrameStats() const { return stats_; }
 
 private:
     struct Frame;
-    void DrawCamera(Scene& scene, Camera& camera, Frame& frame);
+    void DrawCamera(Camera& camera, Frame& frame);
 
     struct OverlayEntry {
         int handle;
