@@ -1,5 +1,7 @@
 #include "app/Run.h"
 
+#include "app/HeadlessRace.h"
+
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Random.h"
@@ -137,6 +139,12 @@ int Run(const CommandLine& options)
     Settings::Open(dataDir / Settings::kFileName);
     Random::InitState(options.seed);
     RegisterAllScenes();
+
+    if (!options.race.empty()) {
+        int code = RunHeadlessRace(options);
+        Log::Shutdown();
+        return code;
+    }
 
     std::string sceneName = options.scene.empty() ? FirstSceneName() : options.scene;
     if (!SceneManager::HasScene(sceneName)) {

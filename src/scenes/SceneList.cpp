@@ -8,6 +8,7 @@
 #include "scenes/RenderDemoScene.h"
 #include "scenes/ScoresScene.h"
 #include "scenes/SqlConsoleScene.h"
+#include "scenes/TrackScene.h"
 
 namespace wl {
 
@@ -20,6 +21,10 @@ void RegisterAllScenes()
     SceneManager::Register("Credits", BuildCreditsScene);
     SceneManager::Register("RaceSpine", BuildRaceSpineScene);
     SceneManager::Register("RenderDemo", BuildRenderDemoScene);
+    SceneManager::Register("Track1", [](Scene& s) { BuildTrackScene(s, 1); });
+    SceneManager::Register("Track2", [](Scene& s) { BuildTrackScene(s, 2); });
+    SceneManager::Register("Track3", [](Scene& s) { BuildTrackScene(s, 3); });
+    SceneManager::Register("Track4", [](Scene& s) { BuildTrackScene(s, 4); });
 }
 
 const char* FirstSceneName() { return "Boot"; }

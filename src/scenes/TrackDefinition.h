@@ -49,7 +49,7 @@ struct ObstacleDefinition {
 
 // A wedge on the road that lifts cars into the air; not an obstacle.
 struct RampDefinition {
-    RoutePlacement at;      // centre of the ramp's foot
+    RoutePlacement at;      // middle of the ramp's low edge, where it starts
     float length = 8.f;     // m along the route
     float width = 8.f;      // m across the road
     float height = 1.2f;    // m at the lip

@@ -1,0 +1,78 @@
+#include "app/HeadlessRace.h"
+
+#include "scenes/TrackDefinition.h"
+#include "scenes/TrackSceneRace.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <iostream>
+
+namespace wl {
+
+namespace {
+
+std::string Lower(std::string s)
+{
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+
+// TRACK is a track id, a race scene name or a track name (any case).
+int FindTrack(const std::string& wanted, const std::vector<TrackDefinition>& tracks)
+{
+    const bool number = !wanted.empty() && std::all_of(wanted.begin(), wanted.end(), [](unsigned char c) { return std::isdigit(c); });
+    for (const TrackDefinition& t : tracks) {
+        if (number && wanted.size() < 9 && std::stoi(wanted) == t.id) return t.id;
+        if (Lower(wanted) == Lower(t.sceneName) || Lower(wanted) == Lower(t.name)) return t.id;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int RunHeadlessRace(const CommandLine& options)
+{
+    RaceSetup setup;
+    try {
+        const auto tracks = LoadTrackDefinitions(DefaultTracksFolder());
+        setup.trackId = FindTrack(options.race, tracks);
+        if (setup.trackId == 0) {
+            std::cerr << "wreckline: no track '" << options.race << "'. Tracks:";
+            for (const auto& t : tracks) std::cerr << "\n  " << t.id << "  " << t.sceneName << "  " << t.name;
+            std::cerr << "\n";
+            return 2;
+        }
+    } catch (const TrackDefinitionError& e) {
+        std::cerr << "wreckline: the tracks can't be read: " << e.what() << "\n";
+        return 1;
+    }
+    setup.car = options.raceCar;
+    setup.opponents = options.raceOpponents;
+    setup.autopilot = options.autopilot;
+
+    RaceResult r;
+    try {
+        r = RunTrackRace(setup);
+    } catch (const RaceSetupError& e) {
+        std::cerr << "wreckline: " << e.what() << "\n";
+        return 2;
+    } catch (const std::exception& e) {
+        std::cerr << "wreckline: the race couldn't be run: " << e.what() << "\n";
+        return 1;
+    }
+
+    std::ostream& summary = options.json ? std::cerr : std::cout;
+    char line[512];
+    std::snprintf(line, sizeof line,
+                  "Race on track %d with car %d and %d opponents: %s after %.2f s of game time\n"
+                  "  time left %.2f s, health %d%%, opponents destroyed %d, opponents at the finish %d\n"
+                  "  reward %d credits, balance %d credits\n",
+                  r.track, r.car, r.opponents, r.outcome.c_str(), r.gameTime, r.timeRemaining, r.health, r.destroyed,
+                  r.opponentsFinished, r.reward, r.balance);
+    summary << line;
+    if (options.json) std::cout << RaceResultJson(r) << std::endl;
+    return 0;
+}
+
+}  // namespace wl

@@ -1,0 +1,12 @@
+#pragma once
+#include "app/CommandLine.h"
+
+namespace wl {
+
+// `wreckline --headless --race TRACK`: simulates one race (see RunTrackRace) and
+// prints its summary; with --json the summary goes to stderr and stdout carries
+// the one JSON line alone. Returns the exit code: 0 whatever the race's outcome,
+// 2 for a track or car that doesn't exist, 1 when the race can't be run.
+int RunHeadlessRace(const CommandLine& options);
+
+}  // namespace wl

@@ -1,0 +1,250 @@
+#include "samples/PlayerAutopilot.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+#include "platform/input/Input.h"
+#include "platform/physics/WheelCollider.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/ui/UISystem.h"
+#include "race/flags/StaticVars.h"
+#include "samples/WaypointCircuit.h"
+#include "vehicles/WheelVehicle.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace wl {
+
+const std::array<const char*, PlayerAutopilot::ButtonCount> PlayerAutopilot::kButtonNames{
+    "btnThrottle", "btnBrake", "btnLeft", "btnRight", "btnBoost", "btnHandbrake"};
+
+namespace {
+constexpr float kWheelbase = 2.6f;  // m, front to rear axle of the garage's cars
+constexpr float kKmhToMs = 1.f / 3.6f;
+}
+
+void PlayerAutopilot::Start()
+{
+    if (GameObject* car = scene().FindWithTag("Player")) vehicle = car->GetComponent<WheelVehicle>();
+    Input::SetAxis("Drift", 0.f);
+    if (!circuit || circuit->empty()) return;
+    PlanSpeeds();
+    if (vehicle) progress_ = circuit->ClosestDistance(vehicle->transform().position());
+}
+
+void PlayerAutopilot::OnDisable()
+{
+    ReleaseAll();
+    Input::ReleaseAxis("Drift");
+}
+
+void PlayerAutopilot::PlanSpeeds()
+{
+    // Fastest speed each metre of the route allows in its bend, then lowered so
+    // that the car can brake down to every bend ahead of it.
+    const int count = static_cast<int>(std::ceil(circuit->length())) + 1;
+    speedPlan_.assign(static_cast<size_t>(count), topSpeed);
+    const float window = 6.f;  // m either side over which the bend is measured
+    for (int i = 0; i < count; ++i) {
+        const float s = static_cast<float>(i);
+        Vec3 a = circuit->GetRouteDirection(s - window), b = circuit->GetRouteDirection(s + window);
+        a.y = b.y = 0.f;
+        const float curvature = glm::radians(math::Angle(a, b)) / (2.f * window);  // 1/m
+        if (curvature > 1e-4f) speedPlan_[static_cast<size_t>(i)] = std::min(topSpeed, std::sqrt(corneringGrip / curvature));
+    }
+    auto backward = [&](int from, int to) {
+        for (int i = from; i >= to; --i) {
+            const float next = speedPlan_[static_cast<size_t>((i + 1) % count)];
+            float& here = speedPlan_[static_cast<size_t>(i)];
+            here = std::min(here, std::sqrt(next * next + 2.f * brakingGrip));
+        }
+    };
+    backward(count - 2, 0);
+    if (circuit->closed()) backward(count - 2, 0);  // bends after the start line count for the end of the lap
+}
+
+float PlayerAutopilot::PlannedSpeed(float distance) const
+{
+    if (speedPlan_.empty()) return topSpeed;
+    const float d = circuit->Wrap(distance);
+    return speedPlan_[std::min(static_cast<size_t>(d), speedPlan_.size() - 1)];
+}
+
+void PlayerAutopilot::PlanAroundObstacles()
+{
+    avoid_.clear();
+    struct Seen {
+        float s, lateral, radius;
+    };
+    std::vector<Seen> ahead;
+    for (GameObject* o : scene().FindGameObjectsWithTag("Obstacle")) {
+        const Vec3 p = o->transform().position();
+        float s = circuit->ClosestDistance(p, progress_ + 40.f, 45.f);
+        float along = s - circuit->Wrap(progress_);
+        if (circuit->closed() && along < -circuit->length() * 0.5f) along += circuit->length();
+        if (along < -5.f || along > 80.f) continue;
+        float radius = 1.f;
+        if (auto* look = o->GetComponent<MeshRenderer>()) {
+            const Vec3 size = look->worldBounds().size();
+            radius = 0.5f * std::max(size.x, size.z);
+        }
+        ahead.push_back({progress_ + along, circuit->LateralOffset(p, s), radius});
+    }
+    const float clearance = carHalfWidth + obstacleMargin;
+    const float limit = roadHalfWidth - carHalfWidth - 0.4f;
+    for (const Seen& o : ahead) {
+        if (std::fabs(o.lateral) - o.radius >= clearance) continue;  // not in the way of the centre line
+        // Lines beside each obstacle near this one; the one closest to the centre that
+        // clears all of them wins.
+        std::vector<float> candidates{0.f};
+        for (const Seen& n : ahead)
+            if (std::fabs(n.s - o.s) < 8.f) {
+                candidates.push_back(n.lateral - n.radius - clearance);
+                candidates.push_back(n.lateral + n.radius + clearance);
+            }
+        std::sort(candidates.begin(), candidates.end(), [](float a, float b) { return std::fabs(a) < std::fabs(b); });
+        float chosen = o.lateral > 0.f ? -limit : limit;
+        for (float c : candidates) {
+            if (std::fabs(c) > limit) continue;
+            bool clear = true;
+            for (const Seen& n : ahead)
+                if (std::fabs(n.s - o.s) < 8.f && std::fabs(c - n.lateral) < n.radius + clearance - 0.01f) clear = false;
+            if (clear) {
+                chosen = c;
+                break;
+            }
+        }
+        avoid_.push_back({o.s, chosen});
+    }
+}
+
+float PlayerAutopilot::PlannedOffset(float distance) const
+{
+    float best = 0.f, bestWeight = 0.f;
+    for (const Avoid& a : avoid_) {
+        float w = 0.f;
+        const float d = distance - a.s;
+        if (d < -30.f || d > 14.f) continue;
+        if (d < -8.f) w = (d + 30.f) / 22.f;
+        else if (d <= 4.f) w = 1.f;
+        else w = 1.f - (d - 4.f) / 10.f;
+        w = w * w * (3.f - 2.f * w);  // ease in and out
+        if (w > bestWeight) {
+            bestWeight = w;
+            best = a.offset * w;
+        }
+    }
+    return best;
+}
+
+void PlayerAutopilot::Set(ButtonIndex button, bool down)
+{
+    if (down_[button] == down) return;
+    UISystem& ui = UIOf(scene());
+    const bool done = down ? ui.PressDown(kButtonNames[button]) : ui.PressUp(kButtonNames[button]);
+    if (done || !down) down_[button] = down;
+}
+
+void PlayerAutopilot::ReleaseAll()
+{
+    for (int b = 0; b < ButtonCount; ++b) Set(static_cast<ButtonIndex>(b), false);
+}
+
+void PlayerAutopilot::FixedUpdate()
+{
+    if (!StaticVars::start) return;
+    if (StaticVars::gameOver || !vehicle || vehicle->destroyed || !circuit || circuit->empty()) {
+        ReleaseAll();
+        return;
+    }
+    Drive(Time::fixedDeltaTime);
+}
+
+void PlayerAutopilot::Drive(float dt)
+{
+    const Transform& car = vehicle->transform();
+    const Vec3 position = car.position();
+    const float speed = vehicle->speed * kKmhToMs;  // m/s, forward
+
+    // Progress along the route, searched near the last one.
+    float found = circuit->ClosestDistance(position, progress_, 30.f);
+    float delta = found - circuit->Wrap(progress_);
+    if (circuit->closed()) {
+        if (delta > circuit->length() * 0.5f) delta -= circuit->length();
+        if (delta < -circuit->length() * 0.5f) delta += circuit->length();
+    }
+    progress_ += delta;
+
+    replanTimer_ -= dt;
+    if (replanTimer_ <= 0.f) {
+        PlanAroundObstacles();
+        replanTimer_ = 0.25f;
+    }
+
+    // Steering: pure pursuit of a point on the planned line ahead.
+    const float lookAhead = lookAheadBase + lookAheadTime * std::max(speed, 0.f);
+    const float aimAt = progress_ + lookAhead;
+    const Vec3 aim = circuit->GetPlacement(aimAt, PlannedOffset(aimAt));
+    const Vec3 local = car.InverseTransformPoint(aim);
+    const float alpha = std::atan2(local.x, local.z);
+    const float reach = std::max(glm::length(Vec2(local.x, local.z)), 1.f);
+    const float wanted = glm::degrees(std::atan(2.f * kWheelbase * std::sin(alpha) / reach));
+
+    // Backing out of a wall or a pile-up.
+    if (backingUp_ > 0.f) {
+        backingUp_ -= dt;
+        Set(Throttle, false);
+        Set(Boost, false);
+        Set(Brake, true);
+        Set(Left, backingSteer_ < 0.f);
+        Set(Right, backingSteer_ > 0.f);
+        if (backingUp_ <= 0.f) Set(Brake, false);
+        return;
+    }
+    const bool trying = down_[Throttle];
+    stuckTime_ = (trying && std::fabs(speed) < 1.f) ? stuckTime_ + dt : 0.f;
+    if (stuckTime_ > 1.5f) {
+        stuckTime_ = 0.f;
+        backingUp_ = 1.2f;
+        backingSteer_ = alpha > 0.f ? -1.f : 1.f;  // reversing, the nose swings the other way
+        return;
+    }
+
+    // The wheels close a share of the gap to full lock (or to straight) each step,
+    // so the buttons can only move them in coarse jumps: pick the buttons whose next
+    // steer angle comes nearest to the one wanted, carrying what is left over to the
+    // next step so that on average the wheels sit where they should.
+    float current = 0.f;
+    if (!vehicle->turnWheel.empty() && vehicle->turnWheel.front()) current = vehicle->turnWheel.front()->steerAngle;
+    const float lock = vehicle->steerAngle;
+    const float share = vehicle->steerSpeed;
+    const float goal = wanted + steerCarry_;
+    int best = 0;
+    float bestNext = current * (1.f - share);
+    for (int u = -1; u <= 1; ++u) {
+        const float next = current + (static_cast<float>(u) * lock - current) * share;
+        if (std::fabs(next - goal) < std::fabs(bestNext - goal) - 1e-4f) {
+            bestNext = next;
+            best = u;
+        }
+    }
+    steerCarry_ = math::Clamp(goal - bestNext, -lock * share, lock * share);
+    Set(Left, best < 0);
+    Set(Right, best > 0);
+
+    // Speed: the slowest the plan asks for over the next stretch.
+    float target = topSpeed;
+    for (float d = 0.f; d <= 6.f; d += 2.f) target = std::min(target, PlannedSpeed(progress_ + d));
+    if (!circuit->closed() && progress_ > circuit->length() - 5.f) target = 0.f;
+    const bool accelerate = speed < target - 0.3f;
+    const bool brake = speed > target + 1.2f;
+    Set(Throttle, accelerate);
+    Set(Brake, brake && !accelerate);
+    // Boost on the way out of bends and on straights, while the car points along the road.
+    const bool straight = std::fabs(wanted) < 4.f;
+    Set(Boost, accelerate && straight && speed < target - 4.f && vehicle->boost > 0.5f);
+    Set(Handbrake, false);
+}
+
+}  // namespace wl

@@ -1,0 +1,70 @@
+#pragma once
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace wl {
+
+class WaypointCircuit;
+class WheelVehicle;
+
+// Drives the player's car the way a player does: only by pressing and releasing
+// the six on-screen driving buttons (through the UI's scripted pointer presses)
+// and by setting the "Drift" axis. It follows the route's centre line, eases
+// around obstacles it sees on the road ahead, picks its speed from the bends
+// coming up and how hard the car can brake, boosts on the straights, and backs
+// out when it gets stuck against something.
+class PlayerAutopilot : public Component {
+public:
+    WaypointCircuit* circuit = nullptr;  // the route to follow (scene-set)
+    float roadHalfWidth = 7.f;           // m from the centre line to the barriers' inner face
+
+    float corneringGrip = 7.f;    // m/s², sideways acceleration it asks of the tyres
+    float brakingGrip = 5.5f;     // m/s², deceleration it counts on when braking for a bend
+    float topSpeed = 42.f;        // m/s, never faster than this
+    float lookAheadBase = 5.f;    // m, steering look-ahead at standstill
+    float lookAheadTime = 0.45f;  // s, steering look-ahead per m/s
+    float obstacleMargin = 1.2f;  // m of room kept beside obstacles
+    float carHalfWidth = 1.f;     // m
+
+    WheelVehicle* vehicle = nullptr;  // the player's car, found by its tag at start
+
+    void Start() override;
+    void FixedUpdate() override;
+    void OnDisable() override;
+
+    // Speed it aims for at a distance along the route (m/s).
+    float PlannedSpeed(float distance) const;
+    // Sideways line it aims for at a distance along the route (m, + right).
+    float PlannedOffset(float distance) const;
+    float progress() const { return progress_; }  // m along the route
+
+private:
+    enum ButtonIndex { Throttle, Brake, Left, Right, Boost, Handbrake, ButtonCount };
+    static const std::array<const char*, ButtonCount> kButtonNames;
+
+    void PlanSpeeds();
+    void PlanAroundObstacles();
+    void Set(ButtonIndex button, bool down);
+    void ReleaseAll();
+    void Drive(float dt);
+
+    std::vector<float> speedPlan_;   // m/s per metre of route
+    struct Avoid {
+        float s;       // m along the route, where the obstacle is
+        float offset;  // m, line to take beside it
+    };
+    std::vector<Avoid> avoid_;
+    std::array<bool, ButtonCount> down_{};
+    float progress_ = 0.f;
+    float replanTimer_ = 0.f;     // s until obstacles are looked at again
+    float stuckTime_ = 0.f;       // s spent barely moving while trying to go
+    float backingUp_ = 0.f;       // s of reversing left
+    float backingSteer_ = 0.f;    // -1, 0, 1 while reversing
+    float steerCarry_ = 0.f;      // degrees of steering owed from earlier steps
+};
+
+}  // namespace wl

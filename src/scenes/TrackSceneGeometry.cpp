@@ -1,0 +1,159 @@
+#include "scenes/TrackSceneGeometry.h"
+
+#include "samples/WaypointCircuit.h"
+
+#include <cmath>
+
+namespace wl {
+
+void TriangleMesh::AddQuad(Vec3 a, Vec3 b, Vec3 c, Vec3 d)
+{
+    const uint32_t i = static_cast<uint32_t>(vertices.size());
+    vertices.insert(vertices.end(), {a, b, c, d});
+    indices.insert(indices.end(), {i, i + 1, i + 2, i, i + 2, i + 3});
+}
+
+TrackLayout::TrackLayout(const TrackDefinition& track, const WaypointCircuit& circuit) : track_(track), circuit_(circuit)
+{
+    min_ = max_ = circuit.points().empty() ? Vec3(0.f) : circuit.points().front();
+    for (Vec3 p : circuit.points()) {
+        min_ = glm::min(min_, p);
+        max_ = glm::max(max_, p);
+    }
+}
+
+float TrackLayout::BankAt(float s) const
+{
+    const auto& line = track_.centreLine;
+    if (line.empty()) return 0.f;
+    const float u = circuit_.ParameterAt(s);
+    const int n = static_cast<int>(line.size());
+    int i = static_cast<int>(std::floor(u));
+    const float f = u - static_cast<float>(i);
+    auto bank = [&](int k) {
+        if (track_.closed) return line[static_cast<size_t>(((k % n) + n) % n)].bank;
+        return line[static_cast<size_t>(std::clamp(k, 0, n - 1))].bank;
+    };
+    return math::Lerp(bank(i), bank(i + 1), f);
+}
+
+TrackFrame TrackLayout::FrameAt(float s) const
+{
+    TrackFrame f;
+    const WaypointCircuit::RoutePoint p = circuit_.GetRoutePoint(s);
+    f.position = p.position;
+    f.forward = p.direction;
+    const Vec3 flatRight = circuit_.GetRouteRight(s);
+    const Vec3 flatUp = math::Normalized(glm::cross(f.forward, flatRight));
+    // Positive banking lifts the left edge: the right axis dips below level.
+    const float b = glm::radians(BankAt(s));
+    f.right = math::Normalized(flatRight * std::cos(b) - flatUp * std::sin(b));
+    f.up = math::Normalized(glm::cross(f.forward, f.right));
+    return f;
+}
+
+Vec3 TrackLayout::SurfacePoint(float s, float lateral) const
+{
+    const TrackFrame f = FrameAt(s);
+    return f.position + f.right * lateral;
+}
+
+std::vector<float> TrackLayout::Stations(float spacing) const
+{
+    const float length = circuit_.length();
+    const int count = std::max(1, static_cast<int>(std::ceil(length / spacing)));
+    std::vector<float> out;
+    for (int i = 0; i <= count; ++i) out.push_back(length * static_cast<float>(i) / static_cast<float>(count));
+    return out;
+}
+
+TriangleMesh TrackLayout::Road(float spacing) const
+{
+    TriangleMesh mesh;
+    const float half = barrierInset() + track_.barriers.thickness + 1.f;
+    const auto stations = Stations(spacing);
+    for (size_t i = 1; i < stations.size(); ++i) {
+        const TrackFrame a = FrameAt(stations[i - 1]), b = FrameAt(stations[i]);
+        // Seen from above, clockwise: left-near, left-far, right-far, right-near.
+        mesh.AddQuad(a.position - a.right * half, b.position - b.right * half, b.position + b.right * half,
+                     a.position + a.right * half);
+    }
+    return mesh;
+}
+
+TriangleMesh TrackLayout::Barrier(int side, float spacing) const
+{
+    TriangleMesh mesh;
+    const float inner = barrierInset();
+    const float outer = inner + track_.barriers.thickness;
+    const float height = track_.barriers.height;
+    const float sink = 0.5f;  // m below the road, so no gap opens under a banked edge
+    const float sign = side < 0 ? -1.f : 1.f;
+    const auto stations = Stations(spacing);
+    struct Section {
+        Vec3 innerBottom, innerTop, outerTop, outerBottom;
+    };
+    auto section = [&](float s) {
+        const TrackFrame f = FrameAt(s);
+        const Vec3 in = f.position + f.right * (sign * inner);
+        const Vec3 out = f.position + f.right * (sign * outer);
+        return Section{in - math::Up * sink, in + math::Up * height, out + math::Up * height, out - math::Up * sink};
+    };
+    Section prev = section(stations.front());
+    for (size_t i = 1; i < stations.size(); ++i) {
+        const Section next = section(stations[i]);
+        // Faces turn towards the road (inner), up (top) and away (outer); the order of
+        // corners flips with the side so every face stays clockwise from outside.
+        if (side < 0) {
+            mesh.AddQuad(prev.innerBottom, prev.innerTop, next.innerTop, next.innerBottom);
+            mesh.AddQuad(prev.innerTop, prev.outerTop, next.outerTop, next.innerTop);
+            mesh.AddQuad(prev.outerTop, prev.outerBottom, next.outerBottom, next.outerTop);
+        } else {
+            mesh.AddQuad(next.innerBottom, next.innerTop, prev.innerTop, prev.innerBottom);
+            mesh.AddQuad(next.innerTop, next.outerTop, prev.outerTop, prev.innerTop);
+            mesh.AddQuad(next.outerTop, next.outerBottom, prev.outerBottom, prev.outerTop);
+        }
+        prev = next;
+    }
+    return mesh;
+}
+
+TriangleMesh TrackLayout::EndWall(float s) const
+{
+    TriangleMesh mesh;
+    const TrackFrame f = FrameAt(s);
+    const float half = barrierInset() + track_.barriers.thickness;
+    const float height = track_.barriers.height;
+    const float depth = track_.barriers.thickness;
+    const Vec3 left = f.position - f.right * half - math::Up * 0.5f;
+    const Vec3 right = f.position + f.right * half - math::Up * 0.5f;
+    const Vec3 up = math::Up * (height + 0.5f);
+    const Vec3 back = f.forward * depth;
+    // A slab across the road: both broad faces and the top.
+    mesh.AddQuad(left, left + up, right + up, right);
+    mesh.AddQuad(right + back, right + back + up, left + back + up, left + back);
+    mesh.AddQuad(left + up, left + back + up, right + back + up, right + up);
+    return mesh;
+}
+
+TriangleMesh TrackLayout::Ramp(const RampDefinition& ramp) const
+{
+    TriangleMesh mesh;
+    const float half = ramp.width * 0.5f;
+    const TrackFrame foot = FrameAt(ramp.at.s);
+    const TrackFrame lip = FrameAt(ramp.at.s + ramp.length);
+    const Vec3 footCentre = foot.position + foot.right * ramp.at.lateral;
+    const Vec3 lipCentre = lip.position + lip.right * ramp.at.lateral;
+    const Vec3 fl = footCentre - foot.right * half, fr = footCentre + foot.right * half;
+    const Vec3 ll = lipCentre - lip.right * half, lr = lipCentre + lip.right * half;
+    const Vec3 rise = lip.up * ramp.height;
+    const Vec3 sink = -foot.up * 0.05f;  // the foot starts just under the road, so wheels roll on smoothly
+    mesh.AddQuad(fl + sink, ll + rise, lr + rise, fr + sink);             // slope
+    mesh.AddQuad(ll + rise, ll, lr, lr + rise);                             // lip face
+    mesh.vertices.insert(mesh.vertices.end(), {fl + sink, ll, ll + rise, fr + sink, lr + rise, lr});
+    const uint32_t i = static_cast<uint32_t>(mesh.vertices.size()) - 6;
+    mesh.indices.insert(mesh.indices.end(), {i, i + 1, i + 2, i + 3, i + 4, i + 5});  // sides
+    return mesh;
+}
+
+}  // namespace wl

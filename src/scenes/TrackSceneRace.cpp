@@ -1,0 +1,130 @@
+#include "scenes/TrackSceneRace.h"
+
+#include "data/DBManager.h"
+#include "data/SettingsKeys.h"
+#include "platform/core/Log.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Settings.h"
+#include "platform/core/Time.h"
+#include "platform/ui/UISystem.h"
+#include "race/CarSpawn.h"
+#include "race/Chronometer.h"
+#include "race/Opponents.h"
+#include "race/flags/StaticVars.h"
+#include "samples/WaypointProgressTracker.h"
+#include "scenes/TrackScene.h"
+#include "vehicles/CarDefinition.h"
+#include "vehicles/WheelVehicle.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <memory>
+
+namespace wl {
+
+namespace {
+
+int32_t Credits(Scene* scene)
+{
+    DBManager* db = scene ? scene->FindObjectOfType<DBManager>() : nullptr;
+    return db ? db->GetCredits() : 0;
+}
+
+// The outcome the race controller showed, judged as it judges: destroyed, then
+// out of time, then complete.
+std::string Outcome()
+{
+    if (!StaticVars::gameOver) return "none";
+    if (StaticVars::playerDestroyed) return "destroyed";
+    if (StaticVars::OutOfTime) return "outoftime";
+    if (StaticVars::RaceComplete) return "complete";
+    return "none";
+}
+
+}  // namespace
+
+RaceResult RunTrackRace(const RaceSetup& setup)
+{
+    TrackDefinition track;
+    try {
+        track = LoadTrackById(setup.trackId);
+    } catch (const TrackDefinitionError& e) {
+        throw RaceSetupError(e.what());
+    }
+    const auto cars = LoadCarDefinitions(DefaultCarsFile());
+    if (setup.car && (*setup.car < 0 || *setup.car >= static_cast<int>(cars.size())))
+        throw RaceSetupError("no car " + std::to_string(*setup.car) + ": the garage's cars are 0 to " +
+                             std::to_string(cars.size() - 1));
+    if (setup.opponents && *setup.opponents < 0) throw RaceSetupError("the number of opponents can't be negative");
+
+    // Boot: the data store places the database and trims the stored results.
+    if (!SceneManager::LoadSceneNow("Boot")) throw RaceSetupError("the Boot scene couldn't be loaded");
+    SceneManager::Frame(Time::fixedDeltaTime);
+    const int32_t balanceBefore = Credits(SceneManager::ActiveScene());
+    if (setup.car) Settings::SetInt(SettingsKeys::CarSelected, *setup.car);
+
+    // The track's race scene, built with this run's options (restart reloads it the same way).
+    auto built = std::make_shared<TrackScene>();
+    const TrackSceneOptions options{setup.opponents, setup.autopilot};
+    SceneManager::Register(track.sceneName, [track, options, built](Scene& s) { *built = BuildTrackScene(s, track, options); });
+    const bool loaded = SceneManager::LoadSceneNow(track.sceneName);
+    const int trackId = track.id;
+    SceneManager::Register(track.sceneName, [trackId](Scene& s) { BuildTrackScene(s, trackId); });
+    if (!loaded) throw RaceSetupError("the race scene " + track.sceneName + " couldn't be loaded");
+    SceneManager::Frame(Time::fixedDeltaTime);
+
+    Scene* scene = SceneManager::ActiveScene();
+    if (!scene || !UIOf(*scene).Click("BtnStart")) throw RaceSetupError("the race scene has no start control");
+    const double startedAt = Time::time();
+
+    RaceResult r;
+    r.track = track.id;
+    r.car = Settings::GetInt(SettingsKeys::CarSelected);
+    r.opponents = static_cast<int>(built->opponentCars.size());
+    std::vector<Ref<WaypointProgressTracker>> trackers;
+    for (GameObject* car : built->opponentCars) trackers.emplace_back(car->GetComponent<WaypointProgressTracker>());
+    std::vector<bool> finished(trackers.size(), false);
+
+    while (Time::time() - startedAt < setup.maxGameTime && SceneManager::ActiveScene() == scene) {
+        SceneManager::Frame(Time::fixedDeltaTime);
+        for (size_t i = 0; i < trackers.size(); ++i)
+            if (trackers[i] && trackers[i]->progressDistance >= track.finish.s) finished[i] = true;
+        if (StaticVars::gameOver) break;
+    }
+    r.gameTime = Time::time() - startedAt;
+    r.outcome = Outcome();
+    for (bool f : finished) r.opponentsFinished += f ? 1 : 0;
+    if (SceneManager::ActiveScene() == scene) {
+        if (built->ui.chronometer) r.timeRemaining = built->ui.chronometer->time;
+        if (built->carSpawn && built->carSpawn->vehicle) r.health = built->carSpawn->vehicle->health;
+        if (built->opponents) r.destroyed = built->opponents->GetOpponentsDestroyed();
+        r.balance = Credits(scene);
+        r.reward = r.balance - balanceBefore;
+    }
+    Log::Info("Race on " + track.sceneName + ": " + r.outcome);
+    SceneManager::UnloadAll();
+    return r;
+}
+
+std::string RaceResultJson(const RaceResult& r)
+{
+    auto rounded = [](double v) { return std::round(v * 100.0) / 100.0; };
+    nlohmann::ordered_json j;
+    j["outcome"] = r.outcome;
+    j["track"] = r.track;
+    j["car"] = r.car;
+    j["timeRemaining"] = rounded(r.timeRemaining);
+    j["health"] = r.health;
+    j["destroyed"] = r.destroyed;
+    j["reward"] = r.reward;
+    j["balance"] = r.balance;
+    j["gameTime"] = rounded(r.gameTime);
+    j["opponents"] = r.opponents;
+    j["opponentsFinished"] = r.opponentsFinished;
+    return j.dump();
+}
+
+}  // namespace wl

@@ -1,0 +1,48 @@
+#pragma once
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+namespace wl {
+
+// A whole race of a track scene, run without a window.
+struct RaceSetup {
+    int trackId = 1;
+    std::optional<int> car;        // garage position to store as "CarSelected" first
+    std::optional<int> opponents;  // cars on the grid instead of the track's own count
+    bool autopilot = false;        // the player's car is driven through its buttons
+    double maxGameTime = 120.0;    // s of game time after the start control before giving up
+};
+
+// What a race came to.
+struct RaceResult {
+    std::string outcome = "none";  // complete, destroyed, outoftime, none
+    int track = 0;                 // track id
+    int car = 0;                   // garage position of the player's car ("CarSelected")
+    float timeRemaining = 0.f;     // s on the race clock at the end
+    int health = 0;                // the player's health percentage
+    int destroyed = 0;             // opponents destroyed
+    int opponents = 0;             // opponents on the grid
+    int opponentsFinished = 0;     // opponents that reached the finish line
+    int reward = 0;                // credits the race added to the balance
+    int balance = 0;               // credits after the race
+    double gameTime = 0.0;         // s of game time from the start control to the end
+};
+
+// A setup that can't be raced: no such track or car. The message is for the user.
+class RaceSetupError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Boots the game's data (the Boot scene places the database and trims the
+// results), stores the chosen car, loads the track's race scene, presses its start
+// control and steps 0.02 s frames until the race controller shows an outcome or
+// maxGameTime has passed. The scenes must be registered (RegisterAllScenes) and
+// the paths and settings set up. Throws RaceSetupError.
+RaceResult RunTrackRace(const RaceSetup& setup);
+
+// One JSON line for a result (no line break).
+std::string RaceResultJson(const RaceResult& result);
+
+}  // namespace wl
