@@ -30,7 +30,7 @@ constexpr const char* kCredits =
 void BuildCreditsScene(Scene& scene)
 {
     MenuFrame f = BuildMenuFrame(scene, "CREDITS");
-    auto& panel = ui::Widget(scene, f.canvas->transform(), "CreditsPanel", {0.5f, 0.5f}, {0, -30}, {980, 540});
+    auto& panel = CenteredWidget(scene, f.canvas->transform(), "CreditsPanel", {0.5f, 0.5f}, {0, -30}, {980, 540});
     ui::AddImage(panel, ui::Palette::Panel, "panel").raycastTarget = false;
     auto& text = ui::AddText(ui::Stretch(scene, panel.transform(), "TxtCredits", {30, 30}, {-30, -30}), kCredits, 30);
     text.alignment = TextAnchor::MiddleCenter;

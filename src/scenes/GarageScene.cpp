@@ -56,6 +56,21 @@ const std::vector<GarageUnlockRule>& GarageUnlockRules()
     return rules;
 }
 
+GameObject& CenteredWidget(Scene& scene, Transform& parent, const std::string& name, Vec2 anchor, Vec2 centre,
+                           Vec2 size)
+{
+    // The kit places the widget's pivot, which sits at the anchor's own fraction
+    // of the widget.
+    return ui::Widget(scene, parent, name, anchor, centre + (anchor - Vec2(0.5f)) * size, size);
+}
+
+Button& CenteredButton(Scene& scene, Transform& parent, const std::string& name, const std::string& label,
+                       Vec2 anchor, Vec2 centre, Vec2 size, Vec4 face, int fontSize)
+{
+    return ui::MakeButton(scene, parent, name, label, anchor, centre + (anchor - Vec2(0.5f)) * size, size, face,
+                          fontSize);
+}
+
 namespace {
 
 using ui::Palette;
@@ -129,14 +144,14 @@ Button& Clicky(Garage& g, Button& button)
 Text& Label(Scene& scene, Transform& parent, const std::string& name, const std::string& text, Vec2 anchor,
             Vec2 position, Vec2 size, int fontSize, bool centered = false)
 {
-    auto& go = ui::Widget(scene, parent, name, anchor, position, size);
+    auto& go = CenteredWidget(scene, parent, name, anchor, position, size);
     return ui::AddText(go, text, fontSize, Palette::TextLight, centered);
 }
 
 Dropdown& MakeDropdown(Scene& scene, Transform& parent, const std::string& name, Vec2 anchor, Vec2 position,
                        Vec2 size, const std::vector<std::string>& options, int fontSize = 24)
 {
-    auto& go = ui::Widget(scene, parent, name, anchor, position, size);
+    auto& go = CenteredWidget(scene, parent, name, anchor, position, size);
     ui::AddImage(go, Palette::ButtonFace, "button");
     auto& dropdown = go.AddComponent<Dropdown>();
     auto& caption = ui::Stretch(scene, go.transform(), name + "Label", {14, 0}, {-36, 0});
@@ -177,7 +192,7 @@ void BuildShowroom(Garage& g)
     pivot.AddComponent<GarageCameraController>();
     auto& cameraGo = s.CreateGameObject("Main Camera", &pivot.transform());
     cameraGo.tag = "MainCamera";
-    cameraGo.transform().SetLocalPosition({0.f, 1.6f, 7.8f});
+    cameraGo.transform().SetLocalPosition({0.f, 1.5f, 6.4f});
     cameraGo.transform().LookAt(pivot.transform().position() + Vec3(0.f, 0.1f, 0.f));
     auto& camera = cameraGo.AddComponent<Camera>();
     camera.fieldOfView = 45.f;
@@ -245,7 +260,8 @@ std::shared_ptr<Texture> TrackPicture(const TrackDefinition& track, int width, i
     const Vec2 span = glm::max(hi - lo, Vec2(1.f));
     const float scale = std::min((width - 2 * margin) / span.x, (height - 2 * margin) / span.y);
     const Vec2 offset = (Vec2(width, height) - span * scale) * 0.5f;
-    auto toPixel = [&](Vec3 p) { return offset + (Vec2(p.x, hi.y - (p.z - lo.y) + lo.y) - lo) * scale; };
+    // North (+Z) up: the picture's rows run downwards.
+    auto toPixel = [&](Vec3 p) { return offset + Vec2(p.x - lo.x, hi.y - p.z) * scale; };
     auto stamp = [&](Vec2 c, float r, Color32 colour) {
         for (int y = int(c.y - r); y <= int(c.y + r); ++y)
             for (int x = int(c.x - r); x <= int(c.x + r); ++x)
@@ -268,7 +284,7 @@ std::shared_ptr<Texture> TrackPicture(const TrackDefinition& track, int width, i
 
 GameObject& Panel(Garage& g, const std::string& name, Vec2 anchor, Vec2 position, Vec2 size)
 {
-    auto& panel = ui::Widget(g.scene, g.canvas->transform(), name, anchor, position, size);
+    auto& panel = CenteredWidget(g.scene, g.canvas->transform(), name, anchor, position, size);
     ui::AddImage(panel, Palette::Panel, "panel");
     return panel;
 }
@@ -287,13 +303,13 @@ void BuildTrackPanel(Garage& g)
         race.scenesName.push_back(t.sceneName.empty() ? TrackSceneName(t.id) : t.sceneName);
         const std::string sprite = "TrackMap" + std::to_string(t.id);
         UISprites::Register(sprite, TrackPicture(t, 360, 200));
-        auto& picture = ui::Widget(s, p, "TrackExhibition" + std::to_string(t.id), {0.5f, 1.f}, {0, -220}, {360, 200});
+        auto& picture = CenteredWidget(s, p, "TrackExhibition" + std::to_string(t.id), {0.5f, 1.f}, {0, -220}, {360, 200});
         ui::AddImage(picture, Vec4(1.f), sprite).raycastTarget = false;
         race.trackExhibitionList.push_back(&picture);
     }
     race.txtPrice = &Label(s, p, "TrackPrice", "", {0.5f, 0.f}, {0, 190}, {370, 40}, 28, true);
-    race.btnBuyTrack = &Clicky(g, ui::MakeButton(s, p, "BtnBuyTrack", "BUY TRACK", {0.5f, 0.f}, {0, 130}, {280, 64}));
-    auto& start = Clicky(g, ui::MakeButton(s, p, "BtnStartRace", "", {0.5f, 0.f}, {0, 50}, {380, 84},
+    race.btnBuyTrack = &Clicky(g, CenteredButton(s, p, "BtnBuyTrack", "BUY TRACK", {0.5f, 0.f}, {0, 130}, {280, 64}));
+    auto& start = Clicky(g, CenteredButton(s, p, "BtnStartRace", "", {0.5f, 0.f}, {0, 50}, {380, 84},
                                            Palette::Accent));
     auto& caption = ui::Stretch(s, start.transform(), "BtnStartText", {10, 0}, {-10, 0});
     race.btnStartText = &ui::AddText(caption, "Go to", 28);
@@ -326,8 +342,8 @@ void BuildCarPanel(Garage& g, Transform& stand, BodyTuning& body)
     for (int i = 0; i < 5; ++i)
         *fields[i] = &Label(s, p, stats[i], "", {0.5f, 1.f}, {0, -140.f - 42.f * i}, {370, 40}, 26);
     select.txtPrice = &Label(s, p, "CarPrice", "", {0.5f, 0.f}, {0, 150}, {370, 40}, 28, true);
-    select.btnBuyCar = &Clicky(g, ui::MakeButton(s, p, "BtnBuyCar", "BUY CAR", {0.5f, 0.f}, {0, 85}, {280, 64}));
-    select.txtLocked = &Label(s, p, "TxtLocked", "", {0.5f, 0.f}, {0, 95}, {390, 110}, 22, true);
+    select.btnBuyCar = &Clicky(g, CenteredButton(s, p, "BtnBuyCar", "BUY CAR", {0.5f, 0.f}, {0, 85}, {280, 64}));
+    select.txtLocked = &Label(s, p, "TxtLocked", "", {0.5f, 0.f}, {0, 95}, {390, 120}, 24, true);
     select.txtLocked->color = Palette::Accent;
 
     const auto& rules = GarageUnlockRules();
@@ -353,7 +369,7 @@ void BuildCarPanel(Garage& g, Transform& stand, BodyTuning& body)
 void BuildTuningBar(Garage& g, BodyTuning& body, PaintTuning& paint, PerformancesTuning& perf)
 {
     Scene& s = g.scene;
-    auto& bar = ui::Widget(s, g.canvas->transform(), "TuningBar", {0.5f, 1.f}, {0, -92}, {440, 172});
+    auto& bar = CenteredWidget(s, g.canvas->transform(), "TuningBar", {0.5f, 1.f}, {0, -92}, {440, 172});
     Transform& p = bar.transform();
     auto& menu = bar.AddComponent<TuningMenu>();
     struct Chooser {
@@ -369,7 +385,7 @@ void BuildTuningBar(Garage& g, BodyTuning& body, PaintTuning& paint, Performance
     for (int i = 0; i < 6; ++i) {
         const float x = -146.f + 146.f * (i % 3);
         const float y = i < 3 ? -24.f : -108.f;
-        Label(s, p, std::string(choosers[i].label) + "Label", choosers[i].label, {0.5f, 1.f}, {x, y}, {140, 26}, 18,
+        Label(s, p, std::string(choosers[i].label) + "Label", choosers[i].label, {0.5f, 1.f}, {x, y}, {140, 26}, 20,
               true);
         *choosers[i].field = &MakeDropdown(s, p, choosers[i].name, {0.5f, 1.f}, {x, y - 34.f}, {140, 44}, {}, 18);
     }
@@ -402,7 +418,7 @@ GameObject& RowTemplate(Scene& s)
     const Cell cells[] = {{&script.Posicion, -390, 100}, {&script.CarName, -160, 340}, {&script.TimeRemaining, 90, 140},
                           {&script.Health, 240, 140},    {&script.DestroyedCars, 390, 140}};
     for (const Cell& c : cells) {
-        *c.field = &ui::Widget(s, row.transform(), "Cell", {0.5f, 0.5f}, {c.x, 0}, {c.width, 38});
+        *c.field = &CenteredWidget(s, row.transform(), "Cell", {0.5f, 0.5f}, {c.x, 0}, {c.width, 38});
         ui::AddText(**c.field, "", 24);
     }
     row.SetActive(false);
@@ -412,13 +428,14 @@ GameObject& RowTemplate(Scene& s)
 void BuildResultsBoard(Garage& g, Button& open)
 {
     Scene& s = g.scene;
-    auto& panel = ui::Stretch(s, g.canvas->transform(), "ResultsPanel", {110, 40}, {-110, -40});
-    ui::AddImage(panel, {0.04f, 0.05f, 0.08f, 0.96f}, "panel");
+    // Over the whole garage, drawn after every other widget.
+    auto& panel = ui::Stretch(s, g.canvas->transform(), "ResultsPanel");
+    ui::AddImage(panel, {0.04f, 0.05f, 0.08f, 0.97f});
     Transform& p = panel.transform();
     Label(s, p, "ResultsTitle", "RESULTS", {0.5f, 1.f}, {0, -30}, {400, 40}, 26, true).bold = true;
     auto& title = Label(s, p, "TxtTrackName", "", {0.5f, 1.f}, {0, -72}, {600, 44}, 32, true);
     title.color = Palette::Accent;
-    auto& header = ui::Widget(s, p, "Header", {0.5f, 1.f}, {0, -118}, {900, 34});
+    auto& header = CenteredWidget(s, p, "Header", {0.5f, 1.f}, {0, -118}, {900, 34});
     const std::pair<const char*, float> columns[] = {{"#", -390}, {"CAR", -160}, {"TIME LEFT", 90}, {"HEALTH", 240},
                                                      {"DESTROYED", 390}};
     for (const auto& [text, x] : columns)
@@ -432,14 +449,14 @@ void BuildResultsBoard(Garage& g, Button& open)
     board.rowSpacing = 40.f;
     board.txtTrackName = &title;
     LoadRanking* b = &board;
-    Clicky(g, ui::MakeButton(s, p, "BtnPreviousTrack", "<", {0.5f, 0.f}, {-300, 50}, {120, 64})).onClick.AddListener([b] {
+    Clicky(g, CenteredButton(s, p, "BtnPreviousTrack", "<", {0.5f, 0.f}, {-300, 50}, {120, 64})).onClick.AddListener([b] {
         b->PreviousTrack();
     });
-    Clicky(g, ui::MakeButton(s, p, "BtnNextTrack", ">", {0.5f, 0.f}, {300, 50}, {120, 64})).onClick.AddListener([b] {
+    Clicky(g, CenteredButton(s, p, "BtnNextTrack", ">", {0.5f, 0.f}, {300, 50}, {120, 64})).onClick.AddListener([b] {
         b->NextTrack();
     });
     GameObject* panelGo = &panel;
-    Clicky(g, ui::MakeButton(s, p, "BtnCloseResults", "CLOSE", {0.5f, 0.f}, {0, 50}, {220, 64}))
+    Clicky(g, CenteredButton(s, p, "BtnCloseResults", "CLOSE", {0.5f, 0.f}, {0, 50}, {220, 64}))
         .onClick.AddListener([panelGo] { panelGo->SetActive(false); });
     open.onClick.AddListener([panelGo] { panelGo->SetActive(true); });
     panel.SetActive(false);
@@ -470,7 +487,7 @@ MenuFrame BuildMenuFrame(Scene& scene, const std::string& title)
     f.changer = &scene.CreateGameObject("SceneManager").AddComponent<SceneManagerScript>();
     f.changer->fade = &fade;
 
-    f.back = &WithClick(f, ui::MakeButton(scene, f.canvas->transform(), "BtnGarage", "GARAGE", {0.f, 1.f},
+    f.back = &WithClick(f, CenteredButton(scene, f.canvas->transform(), "BtnGarage", "GARAGE", {0.f, 1.f},
                                           {130, -45}, {220, 66}));
     SceneManagerScript* changer = f.changer;
     f.back->onClick.AddListener([changer] { changer->CambioEscena("Garage"); });
@@ -540,19 +557,19 @@ void BuildGarageScene(Scene& scene)
     BuildTuningBar(g, body, paint, perf);
 
     // The menu row along the bottom.
-    auto& results = Clicky(g, ui::MakeButton(scene, g.canvas->transform(), "BtnResults", "RESULTS", {0.5f, 0.f},
+    auto& results = Clicky(g, CenteredButton(scene, g.canvas->transform(), "BtnResults", "RESULTS", {0.5f, 0.f},
                                              {-300, 52}, {190, 70}));
-    BuildResultsBoard(g, results);
     const std::pair<const char*, const char*> scenes[] = {{"BtnScores", "Scores"}, {"BtnSqlConsole", "SqlConsole"},
                                                           {"BtnCredits", "Credits"}};
     const char* captions[] = {"SCORES", "SQL", "CREDITS"};
     for (int i = 0; i < 3; ++i) {
-        auto& button = Clicky(g, ui::MakeButton(scene, g.canvas->transform(), scenes[i].first, captions[i],
+        auto& button = Clicky(g, CenteredButton(scene, g.canvas->transform(), scenes[i].first, captions[i],
                                                 {0.5f, 0.f}, {-100.f + 200.f * i, 52}, {190, 70}));
         SceneManagerScript* changer = g.changer;
         std::string target = scenes[i].second;
         button.onClick.AddListener([changer, target] { changer->CambioEscena(target); });
     }
+    BuildResultsBoard(g, results);
 }
 
 }  // namespace wl

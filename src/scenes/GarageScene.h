@@ -1,4 +1,7 @@
 #pragma once
+#include "platform/core/Math.h"
+#include "scenes/UiKit.h"
+
 #include <string>
 #include <vector>
 
@@ -6,6 +9,7 @@ namespace wl {
 
 class Button;
 class GameObject;
+class Transform;
 class MenuSound;
 class Scene;
 class SceneManagerScript;
@@ -27,6 +31,13 @@ struct MenuFrame {
 MenuFrame BuildMenuFrame(Scene& scene, const std::string& title);
 // Makes a button play the interface click.
 Button& WithClick(const MenuFrame& frame, Button& button);
+
+// Widgets placed by their centre: `centre` is the offset of the widget's centre from
+// the anchor point of its parent (reference pixels, y up).
+GameObject& CenteredWidget(Scene& scene, Transform& parent, const std::string& name, Vec2 anchor, Vec2 centre,
+                           Vec2 size);
+Button& CenteredButton(Scene& scene, Transform& parent, const std::string& name, const std::string& label,
+                       Vec2 anchor, Vec2 centre, Vec2 size, Vec4 face = ui::Palette::ButtonFace, int fontSize = 28);
 
 // The unlock rule of a car of the garage list: which car must have finished how many
 // different tracks before it goes on sale (cars not locked in the catalogue ignore it).

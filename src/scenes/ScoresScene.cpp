@@ -29,7 +29,7 @@ GameObject& ScoreRowTemplate(Scene& s)
     RectTransform::Of(row).SetAnchored({0.5f, 1.f}, {0, -20}, {620, 38});
     const std::pair<float, float> cells[] = {{-250, 80}, {-70, 260}, {110, 100}, {230, 160}};  // x, width
     for (const auto& [x, width] : cells)
-        ui::AddText(ui::Widget(s, row.transform(), "Cell", {0.5f, 0.5f}, {x, 0}, {width, 38}), "", 24);
+        ui::AddText(CenteredWidget(s, row.transform(), "Cell", {0.5f, 0.5f}, {x, 0}, {width, 38}), "", 24);
     row.SetActive(false);
     return row;
 }
@@ -42,7 +42,7 @@ void BuildScoresScene(Scene& scene)
     Transform& c = f.canvas->transform();
 
     // The board on the right.
-    auto& board = ui::Widget(scene, c, "ScoreBoard", {1.f, 0.5f}, {-350, -20}, {660, 540});
+    auto& board = CenteredWidget(scene, c, "ScoreBoard", {1.f, 0.5f}, {-350, -20}, {660, 540});
     ui::AddImage(board, Palette::Panel, "panel");
     auto& rows = ui::Stretch(scene, board.transform(), "ScoreRows", {20, 20}, {-20, -20});
     auto& rankingGo = scene.CreateGameObject("Ranking");
@@ -56,10 +56,10 @@ void BuildScoresScene(Scene& scene)
     list.rowSpacing = kRowSpacing;
 
     // The score maker on the left.
-    auto& maker = ui::Widget(scene, c, "ScoreMaker", {0.f, 0.5f}, {300, -20}, {520, 540});
+    auto& maker = CenteredWidget(scene, c, "ScoreMaker", {0.f, 0.5f}, {300, -20}, {520, 540});
     ui::AddImage(maker, Palette::Panel, "panel");
     Transform& m = maker.transform();
-    auto& scoreGo = ui::Widget(scene, m, "TxtScore", {0.5f, 1.f}, {0, -110}, {460, 120});
+    auto& scoreGo = CenteredWidget(scene, m, "TxtScore", {0.5f, 1.f}, {0, -110}, {460, 120});
     auto& score = ui::AddText(scoreGo, "0", 96);
     score.bold = true;
     score.color = Palette::Accent;
@@ -67,19 +67,19 @@ void BuildScoresScene(Scene& scene)
     game.puntosTXT = &score;
     game.rankingGO = &rankingGo;
     Game* g = &game;
-    WithClick(f, ui::MakeButton(scene, m, "BtnNewScore", "NEW SCORE", {0.5f, 1.f}, {0, -240}, {320, 72},
+    WithClick(f, CenteredButton(scene, m, "BtnNewScore", "NEW SCORE", {0.5f, 1.f}, {0, -240}, {320, 72},
                                 Palette::Accent))
         .onClick.AddListener([g] { g->GenerarPuntos(); });
-    WithClick(f, ui::MakeButton(scene, m, "BtnEnterName", "SAVE SCORE", {0.5f, 1.f}, {0, -330}, {320, 72}))
+    WithClick(f, CenteredButton(scene, m, "BtnEnterName", "SAVE SCORE", {0.5f, 1.f}, {0, -330}, {320, 72}))
         .onClick.AddListener([g] { g->ActivarPanel(); });
 
     // The name-entry panel over everything.
     auto& panel = ui::Stretch(scene, c, "NamePanel");
     ui::AddImage(panel, {0.f, 0.f, 0.f, 0.7f});
-    auto& box = ui::Widget(scene, panel.transform(), "NameBox", {0.5f, 0.5f}, {0, 0}, {640, 320});
+    auto& box = CenteredWidget(scene, panel.transform(), "NameBox", {0.5f, 0.5f}, {0, 0}, {640, 320});
     ui::AddImage(box, Palette::Panel, "panel");
-    ui::AddText(ui::Widget(scene, box.transform(), "NamePrompt", {0.5f, 1.f}, {0, -50}, {560, 50}), "Your name", 32);
-    auto& fieldGo = ui::Widget(scene, box.transform(), "NameInput", {0.5f, 0.5f}, {0, 10}, {520, 70});
+    ui::AddText(CenteredWidget(scene, box.transform(), "NamePrompt", {0.5f, 1.f}, {0, -50}, {560, 50}), "Your name", 32);
+    auto& fieldGo = CenteredWidget(scene, box.transform(), "NameInput", {0.5f, 0.5f}, {0, 10}, {520, 70});
     ui::AddImage(fieldGo, {1.f, 1.f, 1.f, 0.12f}, "button");
     auto& field = fieldGo.AddComponent<InputField>();
     field.characterLimit = 24;
@@ -91,7 +91,7 @@ void BuildScoresScene(Scene& scene)
     game.panelGO = &panel;
     RankingManager* r = &ranking;
     ScoreListView* view = &list;
-    WithClick(f, ui::MakeButton(scene, box.transform(), "BtnSave", "SAVE", {0.5f, 0.f}, {0, 60}, {260, 70},
+    WithClick(f, CenteredButton(scene, box.transform(), "BtnSave", "SAVE", {0.5f, 0.f}, {0, 60}, {260, 70},
                                 Palette::Accent))
         .onClick.AddListener([g, r, view] {
             g->GuardarPuntosDB();

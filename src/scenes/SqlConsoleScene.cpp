@@ -23,9 +23,9 @@ void BuildSqlConsoleScene(Scene& scene)
     auto& consoleGo = scene.CreateGameObject("ComandosSQL");
     auto& console = consoleGo.AddComponent<ComandosSQL>();
 
-    auto& out = ui::Widget(scene, c, "Output", {1.f, 0.5f}, {-400, -30}, {760, 590});
+    auto& out = CenteredWidget(scene, c, "Output", {1.f, 0.5f}, {-400, -30}, {760, 590});
     ui::AddImage(out, {0.f, 0.f, 0.f, 0.55f}, "panel");
-    auto& title = ui::AddText(ui::Widget(scene, out.transform(), "TxtQuery", {0.5f, 1.f}, {0, -30}, {720, 44}), "", 24,
+    auto& title = ui::AddText(CenteredWidget(scene, out.transform(), "TxtQuery", {0.5f, 1.f}, {0, -30}, {720, 44}), "", 24,
                               ui::Palette::Accent, false);
     auto& text = ui::AddText(ui::Stretch(scene, out.transform(), "TxtOutput", {20, 20}, {-20, -60}),
                              "Choose a query on the left.", 20, ui::Palette::TextLight, false);
@@ -37,7 +37,7 @@ void BuildSqlConsoleScene(Scene& scene)
     SqlConsoleView* v = &view;
 
     // A name for INSERT.
-    auto& fieldGo = ui::Widget(scene, c, "MediaTypeName", {0.f, 0.f}, {230, 60}, {400, 60});
+    auto& fieldGo = CenteredWidget(scene, c, "MediaTypeName", {0.f, 0.f}, {230, 60}, {400, 60});
     ui::AddImage(fieldGo, {1.f, 1.f, 1.f, 0.12f}, "button");
     auto& field = fieldGo.AddComponent<InputField>();
     field.characterLimit = 40;
@@ -80,7 +80,7 @@ void BuildSqlConsoleScene(Scene& scene)
     int i = 0;
     for (const auto& [label, command] : commands) {
         const float y = -120.f - 56.f * static_cast<float>(i);
-        auto& button = WithClick(f, ui::MakeButton(scene, c, "BtnQuery" + std::to_string(i), label, {0.f, 1.f},
+        auto& button = WithClick(f, CenteredButton(scene, c, "BtnQuery" + std::to_string(i), label, {0.f, 1.f},
                                                    {230, y}, {400, 50}, ui::Palette::ButtonFace, 22));
         std::string title = label;
         Command run = command;
