@@ -1,0 +1,114 @@
+#include "platform/ui/KeyboardButtons.h"
+
+#include "platform/core/Scene.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/UISystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace wl {
+
+std::vector<KeyboardButtons::Hold> KeyboardButtons::DrivingHolds()
+{
+    // The trigger and stick entries read Input's named axes, which count the
+    // gamepad's triggers and left stick.
+    return {
+        {"btnThrottle", {"up", "w"}, "Throttle", 0.5f},
+        {"btnBrake", {"down", "s"}, "Brake", 0.5f},
+        {"btnLeft", {"left", "a", "gamepad dpad left"}, "Horizontal", -0.5f},
+        {"btnRight", {"right", "d", "gamepad dpad right"}, "Horizontal", 0.5f},
+        {"btnBoost", {"left ctrl", "n", "gamepad b"}, "", 0.5f},
+        {"btnHandbrake", {"e", "right ctrl", "gamepad right shoulder"}, "", 0.5f},
+    };
+}
+
+std::vector<KeyboardButtons::Tap> KeyboardButtons::DrivingTaps()
+{
+    return {{{"p", "gamepad start"}, {"BtnPause", "BtnResume"}}};
+}
+
+bool KeyboardButtons::isHolding(std::string_view button) const
+{
+    auto it = holding_.find(button);
+    return it != holding_.end() && it->second;
+}
+
+bool KeyboardButtons::AxisHeld(size_t index)
+{
+    const Hold& h = holds[index];
+    if (h.axis.empty() || h.threshold == 0.f) return false;
+    const float along = Input::GetAxis(h.axis) * (h.threshold > 0.f ? 1.f : -1.f);  // towards the threshold's side
+    const float at = std::fabs(h.threshold);
+    bool& latched = axisLatched_[index];
+    latched = latched ? along > at - AxisHysteresis : along >= at;
+    return latched;
+}
+
+Button* KeyboardButtons::UsableButton(std::string_view name) const
+{
+    for (Button* b : scene().FindObjectsOfType<Button>())
+        if (b->gameObject().name == name && b->IsInteractable()) return b;
+    return nullptr;
+}
+
+void KeyboardButtons::Update()
+{
+    UISystem& ui = UIOf(scene());
+    const bool typing = ui.focusedInputField() != nullptr;
+
+    // Every input of a button counts: it is wanted while any of them holds it.
+    std::map<std::string, bool, std::less<>> wanted;
+    for (size_t i = 0; i < holds.size(); ++i) {
+        const Hold& h = holds[i];
+        const bool key = std::any_of(h.keys.begin(), h.keys.end(), [](const std::string& k) { return Input::GetKey(k); });
+        const bool axis = AxisHeld(i);
+        wanted[h.button] = wanted[h.button] || key || axis;
+    }
+    for (auto& [name, want] : wanted) {
+        bool& held = holding_[name];
+        Button* button = UsableButton(name);
+        // Let go when no input wants it, and when it can't be used now (hidden,
+        // disabled, gone, or let go by the UI): pressed again once it can.
+        if (held && (!want || !button || button->heldPointerCount() == 0)) {
+            ui.PressUp(name);
+            held = false;
+        }
+        if (!held && want && button && !typing) held = ui.PressDown(name);
+    }
+
+    if (typing) return;
+    for (const Tap& t : taps) {
+        const bool down = std::any_of(t.keys.begin(), t.keys.end(), [](const std::string& k) { return Input::GetKeyDown(k); });
+        if (!down) continue;
+        for (const std::string& name : t.buttons)
+            if (UsableButton(name)) {
+                ui.Click(name);
+                break;
+            }
+    }
+}
+
+void KeyboardButtons::ReleaseAll()
+{
+    UISystem& ui = UIOf(scene());
+    for (auto& [name, held] : holding_)
+        if (held) ui.PressUp(name);
+    holding_.clear();
+    axisLatched_.clear();
+}
+
+void KeyboardButtons::OnDisable()
+{
+    // Switched off or removed during play: let go of what it holds. When the whole
+    // scene is being unloaded (still enabled and active), nothing is released.
+    if (!isActiveAndEnabled() || destroyPending()) {
+        ReleaseAll();
+        return;
+    }
+    holding_.clear();
+    axisLatched_.clear();
+}
+
+}  // namespace wl
