@@ -13,8 +13,13 @@ namespace wl {
 
 void CarController::Start()
 {
-    if (m_WheelColliders[0])
-        if (RigidBody* body = m_WheelColliders[0]->attachedRigidbody()) body->SetCenterOfMass(m_CentreOfMassOffset);
+    // The body the first wheel is attached to; before the first physics step the
+    // world has not attached it yet, so it is then the nearest body above the wheel.
+    if (WheelCollider* front = m_WheelColliders[0]) {
+        RigidBody* body = front->attachedRigidbody();
+        if (!body) body = front->gameObject().GetComponentInParent<RigidBody>();
+        if (body) body->SetCenterOfMass(m_CentreOfMassOffset);
+    }
     m_MaxHandbrakeTorque = std::numeric_limits<float>::max();
     m_Rigidbody = GetComponent<RigidBody>();
     initialMaximumSteerAngle = m_MaximumSteerAngle;
