@@ -464,7 +464,7 @@ void BuildResultsBoard(Garage& g, Button& open)
 
 }  // namespace
 
-MenuFrame BuildMenuFrame(Scene& scene, const std::string& title)
+MenuFrame BuildMenuFrame(Scene& scene, const std::string& title, bool backdrop)
 {
     MenuFrame f;
     auto& soundGo = scene.CreateGameObject("MenuSound");
@@ -473,9 +473,11 @@ MenuFrame BuildMenuFrame(Scene& scene, const std::string& title)
     f.sound->Source = &source;
     f.sound->Sounds = {AudioClips::Get("click")};
 
-    f.canvas = &ui::Canvas(scene, "Canvas");
-    auto& backdrop = ui::Stretch(scene, f.canvas->transform(), "Backdrop");
-    ui::AddImage(backdrop, {0.05f, 0.06f, 0.09f, 1.f}).raycastTarget = false;
+    f.canvas = &ui::Canvas(scene, "MenuCanvas", 10);
+    // Behind every menu widget; it also keeps touches from whatever lies under the
+    // menu (the race controls behind the credits).
+    ui::AddImage(ui::Stretch(scene, f.canvas->transform(), "Backdrop"),
+                 backdrop ? Vec4(0.05f, 0.06f, 0.09f, 1.f) : ui::Palette::Clear);
     Label(scene, f.canvas->transform(), "Title", title, {0.5f, 1.f}, {0, -45}, {900, 64}, 40, true).bold = true;
 
     // Faded scene changes: the whole screen goes black, then the next scene loads.

@@ -28,7 +28,8 @@ struct MenuFrame {
     SceneManagerScript* changer = nullptr;
     Button* back = nullptr;
 };
-MenuFrame BuildMenuFrame(Scene& scene, const std::string& title);
+// With `backdrop` false the scene behind the widgets shows through.
+MenuFrame BuildMenuFrame(Scene& scene, const std::string& title, bool backdrop = true);
 // Makes a button play the interface click.
 Button& WithClick(const MenuFrame& frame, Button& button);
 

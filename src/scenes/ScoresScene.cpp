@@ -44,7 +44,10 @@ void BuildScoresScene(Scene& scene)
     // The board on the right.
     auto& board = CenteredWidget(scene, c, "ScoreBoard", {1.f, 0.5f}, {-350, -20}, {660, 540});
     ui::AddImage(board, Palette::Panel, "panel");
-    auto& rows = ui::Stretch(scene, board.transform(), "ScoreRows", {20, 20}, {-20, -20});
+    ui::AddText(CenteredWidget(scene, board.transform(), "BoardTitle", {0.5f, 1.f}, {0, -34}, {600, 44}), "BEST SCORES",
+                28)
+        .bold = true;
+    auto& rows = ui::Stretch(scene, board.transform(), "ScoreRows", {20, 20}, {-20, -70});
     auto& rankingGo = scene.CreateGameObject("Ranking");
     auto& ranking = rankingGo.AddComponent<RankingManager>();
     ranking.puntosTemplate = ScoreRowTemplate;

@@ -116,7 +116,7 @@ TEST_F(MenuScene, CreditsLetTheCarsDriveAndLeadBackToTheGarage)
 {
     Enter("Credits");
     EXPECT_TRUE(StaticVars::start);
-    EXPECT_NE(TextOf("TxtCredits").find("WRECKLINE"), std::string::npos);
+    EXPECT_NE(TextOf("TxtCreditsRoll").find("WRECKLINE"), std::string::npos);
     ASSERT_TRUE(UI().Click("BtnGarage"));
     Frames(60);
     EXPECT_EQ(SceneManager::ActiveSceneName(), "Garage");
