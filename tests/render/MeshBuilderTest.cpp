@@ -115,6 +115,18 @@ TEST(MeshBuilder, CarBodyMatchesItsShapeAndWheelsSitOnTheGround)
     EXPECT_NEAR(wb.size().x, 0.26f, 0.01f);
 }
 
+TEST(MeshBuilder, PaintedPartsShareTheBodysTopDownPaintMapping)
+{
+    // A striped paint must run on from the bonnet over the nose, the kit and the
+    // wing, so every painted mesh maps the texture from above in the same way.
+    const CarBodyShape s;
+    for (const auto& mesh : {CarBody::Build(s), CarParts::BodyKit(1, s), CarParts::Spoiler(2, s)})
+        for (const Vertex& v : mesh->vertices) {
+            ASSERT_NEAR(v.uv.x, v.position.x / s.width + 0.5f, 1e-4f) << mesh->name;
+            ASSERT_NEAR(v.uv.y, v.position.z / s.length + 0.5f, 1e-4f) << mesh->name;
+        }
+}
+
 TEST(MeshBuilder, PartStylesDifferAndOutOfRangeStylesFallBackToTheNearest)
 {
     const CarBodyShape shape;

@@ -141,8 +141,14 @@ void CarBody::Build(MeshBuilder& out, const CarBodyShape& s)
         const float fm = f == 0.f ? 0.05f : 0.95f;
         const Vec3 inside(0.f, 0.5f * (BottomAt(s, f) + TopAt(s, f)), Z(s, fm));
         out.color = body;
-        std::vector<Vec3> poly(p.begin(), p.end());
-        out.AddConvexPolygon(poly, inside);
+        // Fanned from the middle of the bottom edge, mapped like the rest of the shell.
+        const Vec3 hub = (p[0] + p[7]) * 0.5f;
+        for (int e = 0; e < 7; ++e) {
+            Vec3 a = hub, b = p[e], c = p[e + 1];
+            if (glm::dot(glm::cross(b - a, c - a), a - inside) < 0.f) std::swap(b, c);
+            auto uv = [&](Vec3 q) { return Vec2(q.x / s.width + 0.5f, q.z / s.length + 0.5f); };
+            out.AddFlatTriangle(a, b, c, uv(a), uv(b), uv(c));
+        }
     }
     Cabin(out, s, true, s.glassColor);
 

@@ -13,6 +13,15 @@ const Vec4 kRubber(0.07f, 0.07f, 0.075f, 1.f);
 
 float Z(const CarBodyShape& s, float f) { return (f - 0.5f) * s.length; }
 
+// The body's top-down texture mapping, so a painted part continues the body's paint.
+std::shared_ptr<Mesh> PaintMapped(const MeshBuilder& b, const CarBodyShape& s, std::string name)
+{
+    auto mesh = b.Build(std::move(name));
+    for (Vertex& v : mesh->vertices) v.uv = Vec2(v.position.x / s.width + 0.5f, v.position.z / s.length + 0.5f);
+    mesh->MarkChanged();
+    return mesh;
+}
+
 }  // namespace
 
 std::shared_ptr<Mesh> CarParts::BodyKit(int style, const CarBodyShape& s)
@@ -44,7 +53,7 @@ std::shared_ptr<Mesh> CarParts::BodyKit(int style, const CarBodyShape& s)
             b.AddBox(Vec3(static_cast<float>(i) * hwTail * 0.32f, y0 + 0.06f, tailZ + 0.14f), Vec3(0.03f, 0.08f, 0.26f));
         b.color = kBody;
         for (float side : {-1.f, 1.f})
-            b.AddChamferBox(Vec3(side * hwNose * 0.82f, y0 + 0.2f, noseZ - 0.08f), Vec3(0.34f, 0.16f, 0.22f), 0.04f);
+            b.AddChamferBox(Vec3(side * hwNose * 0.62f, y0 + 0.13f, noseZ - 0.02f), Vec3(0.32f, 0.1f, 0.2f), 0.03f);
         break;
     case 2:
         b.color = kBody;
@@ -70,7 +79,7 @@ std::shared_ptr<Mesh> CarParts::BodyKit(int style, const CarBodyShape& s)
             b.AddChamferBox(Vec3(side * (hw + 0.04f), y0 + 0.05f, skirtMid), Vec3(0.1f, 0.12f, skirtLen), 0.03f);
         break;
     }
-    return b.Build("BodyKit" + std::to_string(style));
+    return PaintMapped(b, s, "BodyKit" + std::to_string(style));
 }
 
 std::shared_ptr<Mesh> CarParts::Spoiler(int style, const CarBodyShape& s)
@@ -120,7 +129,7 @@ std::shared_ptr<Mesh> CarParts::Spoiler(int style, const CarBodyShape& s)
         break;
     }
     }
-    return b.Build("Spoiler" + std::to_string(style));
+    return PaintMapped(b, s, "Spoiler" + std::to_string(style));
 }
 
 std::shared_ptr<Mesh> CarParts::Wheel(int style, float R, float w)
