@@ -268,7 +268,9 @@ void WheelVehicle::DisableCollidersRaycast()
 
 void WheelVehicle::EnableCollidersRaycast()
 {
-    for (size_t i = 0; i < m_colliders.size(); ++i) m_colliders[i]->gameObject().layer = m_colLayers[i];
+    // Last saved first: colliders that share an object (the car body has two) get
+    // back the layer saved before any of them was moved.
+    for (size_t i = m_colliders.size(); i-- > 0;) m_colliders[i]->gameObject().layer = m_colLayers[i];
 }
 
 float WheelVehicle::SphereRaycastOthers(Vec3 origin, Vec3 direction, float radius, float maxDistance, int layerMask)

@@ -1,0 +1,174 @@
+#include "CarWorld.h"
+
+#include "platform/core/Scene.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/physics/WheelCollider.h"
+#include "race/flags/StaticVars.h"
+#include "vehicles/CarController.h"
+#include "vehicles/Damage.h"
+#include "vehicles/DamageIA.h"
+#include "vehicles/TuningParts.h"
+#include "vehicles/WheelVehicle.h"
+#include "vehicles/btnControl.h"
+
+#include <gtest/gtest.h>
+
+namespace wl {
+namespace {
+
+using test::CarWorld;
+
+int CarCount() { return static_cast<int>(LoadCarDefinitions(test::SourceFolder() / "content/cars.json").size()); }
+
+void ExpectFirstPartShown(const std::vector<GameObject*>& parts, size_t count)
+{
+    ASSERT_EQ(parts.size(), count);
+    for (size_t i = 0; i < parts.size(); ++i) EXPECT_EQ(parts[i]->activeSelf(), i == 0);
+}
+
+TEST(CarPrefabs, EveryPlayerCarStandsStillOnItsFourWheels)
+{
+    for (int i = 0; i < CarCount(); ++i) {
+        CarWorld world;
+        const CarDefinition& def = CarWorld::ShippedCar(i);
+        WheelVehicle& car = world.PlayerCar(def, Vec3(0.f, 0.2f, 0.f));
+        world.StepSeconds(2.0);
+        SCOPED_TRACE(def.name);
+
+        GameObject& root = car.gameObject();
+        EXPECT_EQ(root.tag, "Player");
+        EXPECT_EQ(root.transform().Find("Body")->gameObject().tag, "Player");
+        EXPECT_TRUE(car.IsGrounded());
+        EXPECT_GT(car.transform().up().y, 0.999f);
+        EXPECT_LT(glm::length(car.GetComponent<RigidBody>()->velocity()), 0.05f);
+        EXPECT_NEAR(car.transform().position().y, 0.f, 0.05f);  // the car frame's origin is on the ground at rest
+
+        EXPECT_EQ(car.wheels.size(), 4u);
+        EXPECT_EQ(car.turnWheel.size(), 2u);
+        EXPECT_EQ(car.driveWheel.size(), def.player.driveType == CarDriveType::FourWheelDrive ? 4u : 2u);
+        EXPECT_EQ(car.m_colliders.size(), 2u);
+        EXPECT_EQ(car.GetMaxSpeed(), static_cast<int>(def.player.motorTorque.keys().back().time));
+        EXPECT_EQ(car.GetComponent<Damage>()->playerController, &car);
+        EXPECT_FLOAT_EQ(car.GetComponent<Damage>()->health, def.player.initialHealth);
+
+        const auto& parts = *root.GetComponent<TuningParts>();
+        EXPECT_EQ(parts.CarNumber, i);
+        ExpectFirstPartShown(parts.Kits, def.kits.size());
+        ExpectFirstPartShown(parts.Spoilers, def.spoilers.size());
+        for (const auto* corner : {&parts.WheelFL, &parts.WheelFR, &parts.WheelRL, &parts.WheelRR})
+            ExpectFirstPartShown(*corner, def.wheelDesigns.size());
+    }
+}
+
+TEST(CarPrefabs, OpponentCarsAreWiredToTheirDrivetrain)
+{
+    CarWorld world;
+    const CarDefinition& def = CarWorld::ShippedCar(2);
+    CarController& car = world.OpponentCar(def);
+    world.StepSeconds(1.0);
+    EXPECT_EQ(car.gameObject().tag, "Enemy");
+    EXPECT_EQ(car.m_CarDriveType, def.opponent.driveType);
+    EXPECT_FLOAT_EQ(car.m_Topspeed, def.opponent.topspeed);
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_NE(car.m_WheelColliders[i], nullptr);
+        ASSERT_NE(car.m_WheelMeshes[i], nullptr);
+        EXPECT_TRUE(car.m_WheelColliders[i]->isGrounded());
+    }
+    auto& damage = *car.GetComponent<DamageIA>();
+    EXPECT_EQ(damage.m_CarController, &car);
+    EXPECT_FLOAT_EQ(damage.health, def.opponent.initialHealth);
+}
+
+TEST(CarPrefabs, RayQueriesLookPastTheCarsOwnBody)
+{
+    CarWorld world;
+    WheelVehicle& car = world.PlayerCar(CarWorld::ShippedCar(0));
+    world.Box("Wall", Vec3(0.f, 1.f, 10.f), Vec3(10.f, 2.f, 0.5f));
+    world.Step();
+    const int layer = car.m_colliders[0]->gameObject().layer;
+
+    // From behind the car, through it, to the wall 9.75 m further on.
+    const Vec3 behind(0.f, 0.6f, -5.f);
+    EXPECT_NEAR(car.SphereRaycastOthers(behind, Vec3(0.f, 0.f, 1.f), 0.2f, 50.f, Physics::DefaultRaycastLayers), 14.55f, 0.05f);
+    EXPECT_NEAR(car.RaycastOthers(behind, Vec3(0.f, 0.6f, 30.f), Physics::DefaultRaycastLayers).z, 9.75f, 1e-3f);
+    // Nothing in the way: the full distance and the end point.
+    EXPECT_FLOAT_EQ(car.SphereRaycastOthers(behind, Vec3(0.f, 0.f, -1.f), 0.2f, 50.f, Physics::DefaultRaycastLayers), 50.f);
+    EXPECT_EQ(car.RaycastOthers(behind, Vec3(0.f, 0.6f, -30.f), Physics::DefaultRaycastLayers), Vec3(0.f, 0.6f, -30.f));
+    EXPECT_EQ(car.m_colliders[0]->gameObject().layer, layer);  // restored
+
+    // A plain ray does hit the car.
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(world.scene(), behind, Vec3(0.f, 0.f, 1.f), hit, 50.f));
+    EXPECT_LT(hit.distance, 5.f);
+}
+
+// Holds the throttle from a standing start on a long straight (m/s history kept).
+float TopSpeedAfter(float seconds)
+{
+    CarWorld world;
+    auto buttons = world.AllButtons();
+    WheelVehicle& car = world.PlayerCar(CarWorld::ShippedCar(0), Vec3(0.f, 0.f, -900.f));
+    world.StepSeconds(0.5);
+    StaticVars::start = true;
+    buttons.throttle->pressDown();
+    float top = 0.f;
+    for (int i = 0; i < static_cast<int>(seconds / 0.02f); ++i) {
+        world.Step();
+        top = std::max(top, car.speed);
+    }
+    return top;
+}
+
+TEST(CarPrefabs, FirstCarTopsOutNearTwoHundred)
+{
+    const float top = TopSpeedAfter(35.f);
+    EXPECT_GT(top, 165.f);
+    EXPECT_LT(top, 205.f);
+}
+
+TEST(CarPrefabs, FullLockAtSpeedDoesNotRollTheCar)
+{
+    for (int i = 0; i < CarCount(); ++i) {
+        CarWorld world;
+        auto buttons = world.AllButtons();
+        WheelVehicle& car = world.PlayerCar(CarWorld::ShippedCar(i));
+        world.StepSeconds(0.5);
+        StaticVars::start = true;
+        car.GetComponent<RigidBody>()->SetVelocity(car.transform().forward() * 25.f);  // 90 km/h
+        buttons.throttle->pressDown();
+        buttons.right->pressDown();
+        float lowestUp = 1.f;
+        for (int s = 0; s < 200; ++s) {
+            world.Step();
+            lowestUp = std::min(lowestUp, car.transform().up().y);
+        }
+        EXPECT_GT(lowestUp, 0.9f) << CarWorld::ShippedCar(i).name;
+    }
+}
+
+TEST(CarPrefabs, ARampLaunchLandsOnTheWheels)
+{
+    CarWorld world;
+    auto buttons = world.AllButtons();
+    world.Ramp(15.f, 12.f);
+    WheelVehicle& car = world.PlayerCar(CarWorld::ShippedCar(0));
+    world.StepSeconds(0.5);
+    StaticVars::start = true;
+    car.GetComponent<RigidBody>()->SetVelocity(Vec3(0.f, 0.f, 20.f));
+    buttons.throttle->pressDown();
+    float highest = 0.f;
+    for (int s = 0; s < 150; ++s) {
+        world.Step();
+        highest = std::max(highest, car.transform().position().y);
+    }
+    buttons.throttle->pressUp();
+    world.StepSeconds(2.0);
+    EXPECT_GT(highest, 1.f);  // it flew
+    EXPECT_GT(car.transform().up().y, 0.95f);
+    EXPECT_TRUE(car.IsGrounded());
+}
+
+}  // namespace
+}  // namespace wl
