@@ -10,6 +10,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/mesh/MeshBuilder.h"
+#include "platform/render/ui/UISprites.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
@@ -56,7 +57,7 @@ void BuildRig(Scene& scene, GameObject& carSpawnGO, RaceHud& hud)
 // A bar of 0..100: a dark trough with a coloured fill stretched to the value.
 Slider& Gauge(Scene& scene, Transform& parent, const std::string& name, Vec2 position, Vec4 fillColor)
 {
-    auto& go = ui::Widget(scene, parent, name, {0.f, 1.f}, position, {300, 22});
+    auto& go = ui::Widget(scene, parent, name, {0.f, 1.f}, position, {108, 20});
     ui::AddImage(go, kGaugeBack, "panel").raycastTarget = false;
     auto& fill = ui::Stretch(scene, go.transform(), name + "Fill", {3, 3}, {-3, -3});
     ui::AddImage(fill, fillColor, "panel").raycastTarget = false;
@@ -79,18 +80,19 @@ Text& Label(Scene& scene, Transform& parent, const std::string& name, Vec2 ancho
 
 void BuildReadouts(Scene& scene, Transform& canvas, RaceHud& hud)
 {
-    // Gauges top left, beside the minimap; the speed at the bottom between the thumbs.
-    auto& panel = ui::Widget(scene, canvas, "HudGauges", {0.f, 1.f}, {420, -70}, {400, 110});
+    // Gauges top left under the minimap, clear of the clock and the pause button;
+    // the speed at the bottom between the thumbs.
+    auto& panel = ui::Widget(scene, canvas, "HudGauges", {0.f, 1.f}, {20, -250}, {220, 90});
     ui::AddImage(panel, Palette::Panel, "panel").raycastTarget = false;
-    hud.healthState = &Label(scene, panel.transform(), "HealthState", {0.f, 1.f}, {60, -26}, {100, 36}, 24);
-    hud.healthQuantity = &Gauge(scene, panel.transform(), "HealthQuantity", {245, -26}, kHealthColor);
-    auto& boostLabel = Label(scene, panel.transform(), "BoostLabel", {0.f, 1.f}, {60, -76}, {100, 36}, 20);
+    hud.healthState = &Label(scene, panel.transform(), "HealthState", {0.f, 1.f}, {12, -8}, {90, 34}, 24);
+    hud.healthQuantity = &Gauge(scene, panel.transform(), "HealthQuantity", {100, -15}, kHealthColor);
+    auto& boostLabel = Label(scene, panel.transform(), "BoostLabel", {0.f, 1.f}, {12, -50}, {90, 30}, 17);
     boostLabel.text = "BOOST";
-    hud.boostQuantity = &Gauge(scene, panel.transform(), "BoostQuantity", {245, -76}, kBoostColor);
+    hud.boostQuantity = &Gauge(scene, panel.transform(), "BoostQuantity", {100, -55}, kBoostColor);
 
-    auto& speed = ui::Widget(scene, canvas, "SpeedPanel", {0.5f, 0.f}, {0, 60}, {300, 90});
+    auto& speed = ui::Widget(scene, canvas, "SpeedPanel", {0.5f, 0.f}, {0, 24}, {250, 76});
     ui::AddImage(speed, Palette::Panel, "panel").raycastTarget = false;
-    hud.speedometer = &Label(scene, speed.transform(), "Speedometer", {0.5f, 0.5f}, {0, 0}, {280, 80}, 52);
+    hud.speedometer = &Label(scene, speed.transform(), "Speedometer", {0.5f, 0.5f}, {0, 0}, {240, 70}, 46);
     hud.speedometer->alignment = TextAnchor::MiddleCenter;
 }
 
@@ -101,19 +103,21 @@ std::shared_ptr<Mesh> ArrowMesh()
     MeshBuilder b;
     b.color = Vec4(1.f);
     const Vec3 below{0.f, -1.f, 0.f};
-    b.AddOutwardTriangle({0.f, 0.f, -5.f}, {3.5f, 0.f, 3.5f}, {0.f, 0.f, 1.5f}, below);
-    b.AddOutwardTriangle({0.f, 0.f, -5.f}, {0.f, 0.f, 1.5f}, {-3.5f, 0.f, 3.5f}, below);
+    b.AddOutwardTriangle({0.f, 0.f, -6.f}, {4.5f, 0.f, 4.5f}, {0.f, 0.f, 2.f}, below);
+    b.AddOutwardTriangle({0.f, 0.f, -6.f}, {0.f, 0.f, 2.f}, {-4.5f, 0.f, 4.5f}, below);
     return b.Build("MiniMapArrow");
 }
 
 void BuildMiniMap(Scene& scene, Transform& canvas, RaceHud& hud)
 {
     hud.miniMapTexture = std::make_shared<RenderTexture>(256, 256, kMiniMapSprite);
+    // The latest race scene's picture replaces the previous one under the same id.
+    UISprites::Register(kMiniMapSprite, hud.miniMapTexture);
 
     auto& camGo = scene.CreateGameObject("MiniMapCamera");
     auto& cam = camGo.AddComponent<Camera>();
     cam.orthographic = true;
-    cam.orthographicSize = 45.f;
+    cam.orthographicSize = kMiniMapHalfSize;
     cam.nearClipPlane = 1.f;
     cam.farClipPlane = 300.f;
     cam.depth = -10.f;
@@ -129,7 +133,7 @@ void BuildMiniMap(Scene& scene, Transform& canvas, RaceHud& hud)
     arrowGo.AddComponent<MeshRenderer>(ArrowMesh(), material).castShadows = false;
     hud.miniMapArrow = &arrowGo.AddComponent<MiniMapArrow>();
 
-    auto& frame = ui::Widget(scene, canvas, "MiniMap", {0.f, 1.f}, {115, -115}, {210, 210});
+    auto& frame = ui::Widget(scene, canvas, "MiniMap", {0.f, 1.f}, {20, -20}, {220, 220});
     ui::AddImage(frame, Palette::Panel, "panel").raycastTarget = false;
     auto& view = ui::Stretch(scene, frame.transform(), "MiniMapView", {5, 5}, {-5, -5});
     hud.miniMapView = &ui::AddImage(view, Vec4(1.f), kMiniMapSprite);

@@ -30,6 +30,8 @@ struct RaceHud {
 
 // Layer of what only the minimap camera draws (the car's marker).
 constexpr int kMiniMapLayer = 8;
+// Half the ground height (m) the minimap shows.
+constexpr float kMiniMapHalfSize = 40.f;
 // Sprite id under which the minimap's picture is shown.
 constexpr const char* kMiniMapSprite = "minimap";
 
