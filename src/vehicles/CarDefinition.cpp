@@ -64,11 +64,6 @@ public:
         if (!value_.is_number_integer()) Fail("expected a whole number");
         return value_.get<int>();
     }
-    bool Boolean() const
-    {
-        if (!value_.is_boolean()) Fail("expected true or false");
-        return value_.get<bool>();
-    }
     std::string Text() const
     {
         if (!value_.is_string()) Fail("expected a text");
