@@ -162,6 +162,7 @@ TEST_F(UiDraw, ShapesAndGaugesLandWhereTheScaledLayoutPutsThem)
     EXPECT_TRUE(Dark(img.At(static_cast<int>(g.x + g.width * 0.52f), gy))) << "filled to half only";
     EXPECT_TRUE(Dark(img.At(static_cast<int>(g.x + g.width * 0.75f), gy)));
     EXPECT_EQ(ui_->lastFrameStats().graphics, 3);
+    EXPECT_EQ(UIRenderer::AttachTo(run_.scene()), UIRenderer::AttachTo(run_.scene())) << "one overlay per scene";
 }
 
 TEST_F(UiDraw, TextStaysInsideItsRectAtItsAlignment)
@@ -362,4 +363,38 @@ TEST(UiRenderer, NeedsAGlContextAndLivesOneAtATime)
     EXPECT_FALSE(UIRenderer::Create(&error));
     first.reset();
     EXPECT_EQ(UIRenderer::Current(), nullptr);
+}
+
+TEST(UiRenderer, DrawsInAGlesContextToo)
+{
+    std::string why;
+    auto window = test::OpenTestWindow(W, H, why, /*gles=*/true);
+    if (!window) GTEST_SKIP() << "no offscreen GL context: " << why;
+    if (!window->gles()) GTEST_SKIP() << "the driver gave desktop GL, not GLES";
+    test::ResetEngine();
+    auto ui = UIRenderer::Create(&why);
+    ASSERT_TRUE(ui) << why;
+    test::SceneRunner run;
+    Image* img = nullptr;
+    Text* label = nullptr;
+    run.Build([&](Scene& s) {
+        GameObject& canvas = s.CreateGameObject("Canvas");
+        canvas.AddComponent<Canvas>();
+        GameObject& go = s.CreateGameObject("Plate", &canvas.transform());
+        RectTransform::Of(go).SetAnchored({0.f, 0.f}, {100, 100}, {400, 200});
+        img = &go.AddComponent<Image>();
+        img->color = {0.9f, 0.1f, 0.1f, 1.f};
+        img->sprite = "button";
+        GameObject& t = s.CreateGameObject("Label", &canvas.transform());
+        RectTransform::Of(t).SetAnchored({0.f, 0.f}, {700, 400}, {400, 200});
+        label = &t.AddComponent<Text>();
+        label->text = "GLES";
+        label->fontSize = 60;
+    });
+    UIRenderer::AttachTo(run.scene());
+    run.scene().Render();
+    const Bitmap pixels = window->ReadPixels();
+    const ScreenRect r = RectTransform::ScreenRectOf(img->gameObject(), Vec2(W, H));
+    EXPECT_TRUE(Reddish(pixels.At(static_cast<int>(r.center().x), static_cast<int>(r.center().y))));
+    EXPECT_GT(Find(pixels, Bright).count, 50) << "text drawn";
 }

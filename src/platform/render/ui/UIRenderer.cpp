@@ -51,6 +51,11 @@ int ListFontSize(const Dropdown& d, const ScreenRect& rect, float scale)
     return std::max(8, static_cast<int>(std::lround(rect.height / std::max(scale, 0.01f) * 0.4f)));
 }
 
+// Marks a scene whose renderer already draws its widgets (one overlay per scene).
+struct UIOverlay final : SceneSystem {
+    int handle = 0;
+};
+
 bool UnderCanvas(const GameObject& object) { return Canvas::RootOf(object) != nullptr; }
 
 // Sibling indices from the outermost object down to this one.
@@ -135,9 +140,13 @@ UIRenderer* UIRenderer::Current() { return g_current; }
 
 int UIRenderer::AttachTo(Scene& scene)
 {
-    return Renderer::Of(scene).AddOverlay([](Scene& s) {
-        if (UIRenderer* r = Current()) r->Draw(s, Vec2(static_cast<float>(Screen::width()), static_cast<float>(Screen::height())));
-    });
+    UIOverlay& overlay = scene.GetOrAddSystem<UIOverlay>();
+    if (overlay.handle == 0)
+        overlay.handle = Renderer::Of(scene).AddOverlay([](Scene& s) {
+            if (UIRenderer* r = Current())
+                r->Draw(s, Vec2(static_cast<float>(Screen::width()), static_cast<float>(Screen::height())));
+        });
+    return overlay.handle;
 }
 
 void UIRenderer::BakeFonts()
@@ -167,15 +176,6 @@ void UIRenderer::Draw(Scene& scene, Vec2 screen)
     Dropdown* open = ui->expandedDropdown();
     if (open && !UnderCanvas(open->gameObject())) open = nullptr;
 
-    // Selection tints, by the graphic each selectable colours.
-    std::map<const Graphic*, Vec4> tints;
-    std::map<const Graphic*, const Dropdown*> dropdownFaces;
-    for (Selectable* s : scene.FindObjectsOfType<Selectable>()) {
-        if (!s->enabled() || !s->targetGraphic) continue;
-        tints[s->targetGraphic] = s->currentTint();
-        if (auto* d = dynamic_cast<Dropdown*>(s)) dropdownFaces[s->targetGraphic] = d;
-    }
-
     // Every size drawn this frame must be in the atlas before the frame starts.
     for (Graphic* g : order)
         if (auto* t = dynamic_cast<Text*>(g); t && !t->text.empty())
@@ -195,7 +195,32 @@ void UIRenderer::Draw(Scene& scene, Vec2 screen)
     io.DeltaTime = 1.f / 60.f;
     ImGui_ImplOpenGL3_NewFrame();
     ImGui::NewFrame();
+    try {
+        Paint(scene, *ui, order, open, openRect, openScale, screen);
+    } catch (...) {
+        ImGui::EndFrame();  // the next frame starts clean
+        throw;
+    }
+    ImGui::Render();
+    ImDrawData* data = ImGui::GetDrawData();
+    ImGui_ImplOpenGL3_RenderDrawData(data);
+    for (int i = 0; i < data->CmdListsCount; ++i) stats_.drawCommands += data->CmdLists[i]->CmdBuffer.Size;
+    stats_.vertices = data->TotalVtxCount;
+}
+
+void UIRenderer::Paint(Scene& scene, UISystem& ui, const std::vector<Graphic*>& order, Dropdown* open,
+                       const ScreenRect& openRect, float openScale, Vec2 screen)
+{
     UIPainter painter(*ImGui::GetBackgroundDrawList(), fonts_);
+
+    // Selection tints, by the graphic each selectable colours.
+    std::map<const Graphic*, Vec4> tints;
+    std::map<const Graphic*, const Dropdown*> dropdownFaces;
+    for (Selectable* s : scene.FindObjectsOfType<Selectable>()) {
+        if (!s->enabled() || !s->targetGraphic) continue;
+        tints[s->targetGraphic] = s->currentTint();
+        if (auto* d = dynamic_cast<Dropdown*>(s)) dropdownFaces[s->targetGraphic] = d;
+    }
 
     // Sliders without a fill image of their own get a bar, drawn where the slider
     // sits in the hierarchy: before the first graphic that follows it.
@@ -234,7 +259,7 @@ void UIRenderer::Draw(Scene& scene, Vec2 screen)
 
     drawBars(order.size());
 
-    if (InputField* field = ui->focusedInputField(); field && field->textComponent &&
+    if (InputField* field = ui.focusedInputField(); field && field->textComponent &&
                                                       field->textComponent->isActiveAndEnabled()) {
         const Text& t = *field->textComponent;
         painter.DrawCaret(t, RectTransform::ScreenRectOf(t.gameObject(), screen), ScaleOf(t.gameObject(), screen),
@@ -249,12 +274,6 @@ void UIRenderer::Draw(Scene& scene, Vec2 screen)
         painter.DrawDropdownList(*open, openRect, openScale, face, textColor,
                                  ListFontSize(*open, openRect, openScale), Input::mousePosition());
     }
-
-    ImGui::Render();
-    ImDrawData* data = ImGui::GetDrawData();
-    ImGui_ImplOpenGL3_RenderDrawData(data);
-    for (int i = 0; i < data->CmdListsCount; ++i) stats_.drawCommands += data->CmdLists[i]->CmdBuffer.Size;
-    stats_.vertices = data->TotalVtxCount;
 }
 
 }  // namespace wl

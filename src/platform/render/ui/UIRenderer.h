@@ -2,13 +2,19 @@
 #include "platform/core/Math.h"
 #include "platform/render/ui/UIFonts.h"
 
+#include "platform/ui/RectTransform.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace wl {
 
+class Dropdown;
+class Graphic;
 class Scene;
+class UISystem;
 
 // What the last Draw produced (tests, benchmarks).
 struct UIDrawStats {
@@ -36,7 +42,8 @@ public:
     // The living one, or null.
     static UIRenderer* Current();
     // Adds an overlay to the scene's renderer that draws its widgets with the
-    // current UIRenderer (nothing while there is none). Returns the overlay handle.
+    // current UIRenderer (nothing while there is none). Returns the overlay handle;
+    // a scene already attached keeps its one overlay.
     static int AttachTo(Scene& scene);
 
     // Draws the scene's widgets now on a screen of the given size (pixels).
@@ -48,6 +55,8 @@ public:
 private:
     UIRenderer() = default;
     void BakeFonts();
+    void Paint(Scene& scene, UISystem& ui, const std::vector<Graphic*>& order, Dropdown* open,
+               const ScreenRect& openRect, float openScale, Vec2 screen);
 
     UIFonts fonts_;
     uint64_t contextGeneration_ = 0;
