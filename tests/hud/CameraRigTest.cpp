@@ -74,8 +74,12 @@ TEST(CameraRig, TheChangeKeyCyclesThroughAllFiveModesAndBack)
         EXPECT_EQ(rig.mode, expected);
         EXPECT_EQ(rig.m_prevMode, expected);
         world.Step(10);
-        if (expected == Mode::LookAt) EXPECT_NE(camera.fieldOfView, 60.f) << "look-at mode zooms";
-        if (expected == Mode::Free) EXPECT_FLOAT_EQ(camera.fieldOfView, 60.f) << "zoom undone on leaving";
+        if (expected == Mode::LookAt) {
+            EXPECT_NE(camera.fieldOfView, 60.f) << "look-at mode zooms";
+        }
+        if (expected == Mode::Free) {
+            EXPECT_FLOAT_EQ(camera.fieldOfView, 60.f) << "zoom undone on leaving";
+        }
     }
     // Holding the key is one press, not one per frame.
     Input::SetKey("c", true);
