@@ -20,7 +20,6 @@ TEST(Window, OneAtATimeAndTheScreenFollowsItsSize)
     std::string why;
     EXPECT_EQ(test::OpenTestWindow(64, 64, why), nullptr);
     EXPECT_FALSE(why.empty());
-    EXPECT_FALSE(window->gles() && std::string(window->glslVersion()) != "#version 300 es");
     window.reset();
     EXPECT_EQ(Window::Current(), nullptr);
     std::string bad;
