@@ -61,6 +61,8 @@ public:
     // routines, LateUpdate, systems' LateFrame, deferred destruction.
     void Frame(double unscaledDelta);
     void Render();
+    // True while the scene is being destroyed (its components' OnDisable/OnDestroy run).
+    bool tearingDown() const { return tearingDown_; }
 
     template <class T> T* GetSystem() const;
     template <class T, class... Args> T& GetOrAddSystem(Args&&... args);
