@@ -3,7 +3,6 @@ find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(SDL2 REQUIRED)
 find_package(SDL2_mixer QUIET)
-find_package(Bullet REQUIRED)
 find_package(SQLiteCpp REQUIRED)
 find_package(SQLite3 REQUIRED)
 find_package(glm REQUIRED)
@@ -24,8 +23,11 @@ if(NOT TARGET SDL2_mixer::SDL2_mixer)
   add_library(SDL2_mixer::SDL2_mixer ALIAS PkgConfig::SDL2_MIXER)
 endif()
 
-# Bullet's config file gives include dirs and library names, not a target.
+# Bullet: Debian ships a single-precision build (bullet.pc) and a double-precision
+# one (bullet-float64.pc, which adds BT_USE_DOUBLE_PRECISION). The engine works in
+# floats, so it uses the single-precision libraries. BulletConfig.cmake gives paths
+# relative to its root and no definitions, so the target comes from pkg-config, whose
+# compile flags always match the libraries it names.
+pkg_check_modules(BULLET_PC REQUIRED IMPORTED_TARGET bullet)
 add_library(wl_bullet INTERFACE)
-target_include_directories(wl_bullet SYSTEM INTERFACE ${BULLET_INCLUDE_DIRS})
-target_link_libraries(wl_bullet INTERFACE ${BULLET_LIBRARIES})
-target_compile_definitions(wl_bullet INTERFACE ${BULLET_DEFINITIONS})
+target_link_libraries(wl_bullet INTERFACE PkgConfig::BULLET_PC)

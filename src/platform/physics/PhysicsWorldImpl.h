@@ -1,0 +1,91 @@
+#pragma once
+// The Bullet side of a PhysicsWorld. Engine-internal.
+#include "platform/physics/BulletConvert.h"
+#include "platform/physics/ContactTracker.h"
+#include "platform/physics/PhysicsWorld.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <memory>
+#include <vector>
+
+namespace wl {
+
+class PhysicsStepListener;
+
+// Which pairs of Bullet objects may touch: not two parts of one body, not two triggers,
+// not two things that never move, not layers the matrix keeps apart.
+bool ObjectsMayCollide(const btCollisionObject* a, const btCollisionObject* b);
+// The collider behind a Bullet object; childIndex picks a compound's child.
+Collider* ColliderOf(const btCollisionObject* object, int childIndex);
+// The body a Bullet object moves with (a compound's owner, a trigger's body), or null.
+RigidBody* BodyOf(const btCollisionObject* object);
+
+class LayerPairFilter final : public btOverlapFilterCallback {
+public:
+    bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override;
+};
+
+// Re-checks the filter for every pair each step, so layer and trigger changes apply to
+// pairs that already overlap.
+class LayerDispatcher final : public btCollisionDispatcher {
+public:
+    using btCollisionDispatcher::btCollisionDispatcher;
+    bool needsCollision(const btCollisionObject* body0, const btCollisionObject* body1) override;
+};
+
+struct PhysicsWorld::Impl {
+    explicit Impl(PhysicsWorld& owner);
+    ~Impl();
+
+    // Structure.
+    void AttachColliders();
+    void RebuildBody(RigidBody& body);
+    void RebuildStandalone(Collider& collider);
+    void RemoveStandalone(Collider& collider);
+    void AddBodyToBullet(RigidBody& body);
+    void RemoveBodyFromBullet(RigidBody& body);
+    bool HierarchyChanged() const;
+
+    // Stepping.
+    void SyncBeforeStep(float dt);
+    void BeginSubstep(float h, int substep, int substeps);
+    void SyncAfterStep();
+    void UpdateSprungMasses();
+
+    PhysicsWorld& owner;
+    // Declared in construction order; Bullet's world goes first.
+    std::unique_ptr<btDefaultCollisionConfiguration> configuration;
+    std::unique_ptr<LayerDispatcher> dispatcher;
+    std::unique_ptr<btDbvtBroadphase> broadphase;
+    std::unique_ptr<LayerPairFilter> pairFilter;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> world;
+
+    std::vector<Collider*> colliders;  // registration order
+    std::vector<RigidBody*> bodies;
+    std::vector<WheelCollider*> wheels;
+    std::vector<PhysicsStepListener*> listeners;
+    ContactTracker contacts;
+
+    uint64_t nextId = 1;
+    bool structureDirty = true;
+    bool posesPending = true;  // objects added since the last sync
+    int substeps = 1;
+    int64_t steps = 0;
+    Vec3 gravity{0.f, -9.81f, 0.f};
+};
+
+}  // namespace wl
+
+namespace wl {
+
+// Live worlds, most recently used last (Physics::CurrentWorld picks the last).
+void RegisterWorld(PhysicsWorld& world);
+void UnregisterWorld(PhysicsWorld& world);
+void MarkWorldUsed(PhysicsWorld& world);
+
+// A GameObject::layer value as a matrix index; values outside 0..31 count as layer 0.
+int LayerIndex(int layer);
+
+}  // namespace wl

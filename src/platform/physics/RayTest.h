@@ -1,0 +1,35 @@
+#pragma once
+// Ray tests against the Bullet world's surfaces. Engine-internal.
+//
+// Bullet's own ray test finds boxes by GJK iteration, which misses large boxes (a floor
+// hundreds of metres wide) now and then; boxes, alone or in a compound, are tested
+// exactly here and every other shape goes to Bullet's single-shape ray test.
+#include "platform/core/Math.h"
+
+class btCollisionObject;
+class btCollisionWorld;
+
+namespace wl {
+
+class Collider;
+
+struct RaySurfaceHit {
+    float fraction;  // along the segment, 0..1
+    Vec3 normal;     // world, unit
+    const btCollisionObject* object;
+    int childIndex;  // compound child, else −1
+};
+
+class RayVisitor {
+public:
+    virtual ~RayVisitor() = default;
+    // Whether the object is worth testing at all.
+    virtual bool Accept(const btCollisionObject& object) = 0;
+    // One surface crossed by the segment (the nearest crossing of that shape). Order is
+    // unspecified. Surfaces around the segment's start are not reported.
+    virtual void Hit(const RaySurfaceHit& hit) = 0;
+};
+
+void CastRay(btCollisionWorld& world, Vec3 from, Vec3 to, RayVisitor& visitor);
+
+}  // namespace wl

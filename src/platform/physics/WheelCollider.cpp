@@ -1,0 +1,328 @@
+#include "platform/physics/WheelCollider.h"
+
+#include "platform/core/Scene.h"
+#include "platform/physics/BulletConvert.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/physics/SprungMass.h"
+#include "platform/physics/TyreForce.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+namespace wl {
+
+namespace {
+
+constexpr float kSlipReferenceFloor = 1.f;  // m/s: slip is measured against at least this speed
+constexpr float kStaticSpeed = 1.f;         // m/s: below it the tyre blends into static friction
+constexpr float kWakeTorque = 1.f;          // N·m of drive that wakes a sleeping car
+constexpr int kHoldRounds = 3;              // extra rounds for tyres that hold still
+
+float Inertia(const WheelCollider& w)
+{
+    const float r = std::max(w.radius, 1e-3f);
+    return std::max(0.5f * w.mass * r * r, 1e-4f);
+}
+
+// Brake torque slows the spin toward zero and never reverses it.
+float Braked(float omega, float brakeTorque, float inertia, float dt)
+{
+    const float dropped = std::max(brakeTorque, 0.f) * dt / inertia;
+    return std::fabs(omega) <= dropped ? 0.f : omega - std::copysign(dropped, omega);
+}
+
+}  // namespace
+
+void WheelCollider::OnEnable() { scene().GetOrAddSystem<PhysicsWorld>().AddWheel(*this); }
+
+void WheelCollider::OnDisable()
+{
+    if (world_) world_->RemoveWheel(*this);
+    grounded_ = false;
+}
+
+bool WheelCollider::GetGroundHit(WheelHit& hit) const
+{
+    if (!grounded_) return false;
+    hit = hit_;
+    return true;
+}
+
+void WheelCollider::GetWorldPose(Vec3& position, Quat& rotation) const
+{
+    const Transform& t = transform();
+    const Quat q = t.rotation();
+    const float travel = std::max(suspensionDistance, 0.f);
+    const float drop = grounded_ ? travel - compression_ : travel;
+    position = t.position() + q * center - (q * math::Up) * drop;
+    rotation = q * math::AngleAxis(steerAngle, math::Up) * math::AngleAxis(spinAngle_ * math::Rad2Deg, math::Right);
+}
+
+float WheelCollider::rpm() const { return angularVelocity_ * 60.f / (2.f * math::Pi); }
+
+void WheelCollider::UpdateFrame(const RigidBody& body)
+{
+    const Transform& b = body.transform();
+    const Transform& t = transform();
+    const Quat toBody = glm::inverse(b.rotation());
+    localRotation_ = glm::normalize(toBody * t.rotation());
+    localTop_ = toBody * (t.position() + t.rotation() * center - b.position());
+}
+
+void WheelCollider::UpdateBody(RigidBody& body)
+{
+    thread_local std::vector<Vec2> points;
+    thread_local std::vector<float> loads;
+    const auto& wheels = body.wheels();
+    points.clear();
+    for (WheelCollider* w : wheels) {
+        w->UpdateFrame(body);
+        const Vec3 p = w->localTop_ - body.centerOfMass();
+        points.emplace_back(p.x, p.z);
+    }
+    loads.assign(wheels.size(), 0.f);
+    ShareSprungMass(points, body.isKinematic() ? 0.f : body.mass(), loads);
+    for (size_t i = 0; i < wheels.size(); ++i) wheels[i]->sprungMass_ = loads[i];
+}
+
+void WheelCollider::Spin(float dt)
+{
+    const float inertia = Inertia(*this);
+    float omega = angularVelocity_ + motorTorque * dt / inertia;
+    omega /= 1.f + std::max(wheelDampingRate, 0.f) * dt / inertia;
+    angularVelocity_ = Braked(omega, brakeTorque, inertia, dt);
+    spinAngle_ = std::fmod(spinAngle_ + angularVelocity_ * dt, 2.f * math::Pi);
+}
+
+void WheelCollider::StepBody(PhysicsWorld& world, RigidBody& owner, float dt)
+{
+    btRigidBody* body = owner.bulletBody();
+    const auto& wheels = owner.wheels();
+    if (!body || !body->isInWorld()) {
+        for (WheelCollider* w : wheels) {
+            w->grounded_ = false;
+            w->Spin(dt);
+        }
+        return;
+    }
+    if (!body->isActive()) {
+        // A sleeping car keeps its last contacts until a wheel drives it.
+        const bool drives = std::any_of(wheels.begin(), wheels.end(), [](const WheelCollider* w) {
+            return std::fabs(w->motorTorque) > std::max(w->brakeTorque, kWakeTorque);
+        });
+        if (!drives) return;
+        body->activate();
+    }
+    // The suspension forces go in together: one by one, each would tip the body and
+    // fake a sideways slide at the next wheel.
+    thread_local std::vector<WheelCollider*> grounded;
+    grounded.clear();
+    for (WheelCollider* w : wheels)
+        if (w->Suspend(world, owner, dt)) grounded.push_back(w);
+    if (owner.isKinematic() || grounded.empty()) return;
+    for (WheelCollider* w : grounded) w->contact_.Push(owner, w->contact_.up * (w->contact_.load * dt));
+
+    // Grip likewise: every wheel reads the same state and takes its share of the body.
+    // Tyres that hold still (static friction) then settle the rest in a few more
+    // rounds, so a braked car stays put on a slope.
+    const float share = static_cast<float>(grounded.size());
+    for (WheelCollider* w : grounded) w->Grip(owner, dt, share);
+    for (WheelCollider* w : grounded) w->contact_.Push(owner, w->contact_.gripImpulse);
+    for (int round = 0; round < kHoldRounds; ++round) {
+        bool any = false;
+        for (WheelCollider* w : grounded) any = w->Hold(owner, dt, share) || any;
+        if (!any) break;
+        for (WheelCollider* w : grounded) w->contact_.Push(owner, w->contact_.gripImpulse);
+    }
+    for (WheelCollider* w : grounded) w->MeasureSlip(owner);
+}
+
+void WheelCollider::Contact::Push(RigidBody& owner, Vec3 impulse) const
+{
+    btRigidBody& body = *owner.bulletBody();
+    body.applyImpulse(bt::ToBt(impulse), bt::ToBt(forcePoint) - body.getCenterOfMassPosition());
+    if (btRigidBody* g = ground ? ground->bulletBody() : nullptr; g && !g->isStaticOrKinematicObject()) {
+        g->applyImpulse(bt::ToBt(-impulse), bt::ToBt(point) - g->getCenterOfMassPosition());
+        g->activate();
+    }
+}
+
+Vec3 WheelCollider::Contact::Slide(const RigidBody& owner) const
+{
+    return owner.GetPointVelocity(point) + drift - (ground ? ground->GetPointVelocity(point) : Vec3(0.f));
+}
+
+bool WheelCollider::Suspend(PhysicsWorld& world, RigidBody& owner, float dt)
+{
+    btRigidBody& body = *owner.bulletBody();
+    const btTransform& pose = body.getWorldTransform();
+    const Quat bodyRotation = bt::ToQuat(pose.getRotation());
+    const Vec3 objectPosition = bt::ToVec(pose.getOrigin()) - bodyRotation * owner.centerOfMass();
+    const Vec3 up = bodyRotation * localRotation_ * math::Up;
+    const Vec3 top = objectPosition + bodyRotation * localTop_;
+    const float r = std::max(radius, 1e-3f);
+    const float travel = std::max(suspensionDistance, 0.f);
+    const float reach = travel + r;
+
+    PhysicsWorld::GroundHit ground;
+    if (!world.CastGroundRay(top, top - up * reach, &owner, gameObject().layer, ground)) {
+        grounded_ = false;
+        compression_ = 0.f;
+        hit_ = WheelHit{};
+        Spin(dt);
+        return false;
+    }
+    grounded_ = true;
+    compression_ = std::clamp(reach - ground.fraction * reach, 0.f, travel);
+    hit_ = WheelHit{ground.point, ground.normal, Vec3(0.f), Vec3(0.f), 0.f, 0.f, 0.f, ground.collider};
+    if (owner.isKinematic()) {  // carried by game code: the wheel only reports its ground
+        Spin(dt);
+        return false;
+    }
+
+    // Carries the sprung weight at the target point, springs and damps about it.
+    contact_.point = ground.point;
+    contact_.ground = ground.body != &owner ? ground.body : nullptr;
+    contact_.drift = Vec3(0.f);
+    const float targetCompression = math::Clamp01(suspensionSpring.targetPosition) * travel;
+    const float weight = sprungMass_ * std::max(0.f, -glm::dot(world.gravity(), up));
+    const float compressionSpeed = -glm::dot(contact_.Slide(owner), up);
+    contact_.drift = owner.useGravity() ? world.gravity() * dt : Vec3(0.f);
+    contact_.load = std::max(0.f, weight + suspensionSpring.spring * (compression_ - targetCompression) +
+                                      suspensionSpring.damper * compressionSpeed);
+    contact_.forcePoint = top - up * (travel - targetCompression + r - forceAppPointDistance);
+    contact_.up = up;
+    hit_.force = contact_.load;
+    return true;
+}
+
+void WheelCollider::Grip(RigidBody& owner, float dt, float wheelsSharing)
+{
+    btRigidBody& body = *owner.bulletBody();
+    Contact& c = contact_;
+    btRigidBody* groundBody = c.ground ? c.ground->bulletBody() : nullptr;
+    const bool groundMoves = groundBody && !groundBody->isStaticOrKinematicObject();
+
+    // Tyre frame on the ground.
+    const Vec3 n = hit_.normal;
+    const Quat wheelRotation = bt::ToQuat(body.getWorldTransform().getRotation()) * localRotation_;
+    const Vec3 heading = wheelRotation * (math::AngleAxis(steerAngle, math::Up) * math::Forward);
+    Vec3 forward = math::Normalized(heading - n * glm::dot(heading, n));
+    if (forward == Vec3(0.f)) forward = math::Normalized(glm::cross(wheelRotation * math::Right, n));
+    c.forward = forward;
+    c.sideways = glm::cross(n, forward);
+    const Vec3 slide = c.Slide(owner);
+    const float vx = glm::dot(slide, c.forward);
+    const float vy = glm::dot(slide, c.sideways);
+
+    // Speed change per N·s at this wheel when every grounded wheel pushes alike.
+    auto inverseMass = [&](Vec3 dir) {
+        float k = body.computeImpulseDenominator(bt::ToBt(c.forcePoint), bt::ToBt(dir));
+        if (groundMoves) k += groundBody->computeImpulseDenominator(bt::ToBt(c.point), bt::ToBt(dir));
+        return k * wheelsSharing;
+    };
+    c.kx = inverseMass(c.forward);
+    c.ky = inverseMass(c.sideways);
+
+    const float r = std::max(radius, 1e-3f);
+    const float inertia = Inertia(*this);
+    float omega = angularVelocity_ + motorTorque * dt / inertia;
+    omega /= 1.f + std::max(wheelDampingRate, 0.f) * dt / inertia;
+    const float rolling = std::max({std::fabs(vx), std::fabs(vy), std::fabs(omega * r)});
+    const float staticShare = math::Clamp01(1.f - rolling / kStaticSpeed);
+    const float reference = std::max(std::fabs(vx), kSlipReferenceFloor);
+    const TyreAxis forwardAxis{forwardFriction, c.load, reference, staticShare, false};
+    const TyreAxis sidewaysAxis{sidewaysFriction, c.load, reference, staticShare, true};
+
+    // Longitudinal: a brake strong enough holds the wheel to the hub and the tyre then
+    // works against the car alone; otherwise the brake slows the spin and the tyre
+    // works against car and wheel together.
+    c.locked = false;
+    const float brake = std::max(brakeTorque, 0.f);
+    float fx = 0.f;
+    if (brake > 0.f) {
+        const float fLocked = SolveTyreForce(-vx, c.kx, dt, forwardAxis);
+        const float holding = fLocked * r * dt - inertia * omega;  // N·m·s the brake must give
+        if (std::fabs(holding) <= brake * dt) {
+            c.locked = true;
+            fx = fLocked;
+        } else {
+            omega += std::copysign(brake * dt, holding) / inertia;
+        }
+    }
+    const float kSpin = c.locked ? c.kx : c.kx + r * r / inertia;
+    const float slipX = c.locked ? -vx : omega * r - vx;
+    if (!c.locked) fx = SolveTyreForce(slipX, kSpin, dt, forwardAxis);
+    float fy = SolveTyreForce(-vy, c.ky, dt, sidewaysAxis);
+
+    // Both directions share one patch of grip.
+    const float px = forwardFriction.Peak() * c.load;
+    const float py = sidewaysFriction.Peak() * c.load;
+    if (px > 0.f && py > 0.f) {
+        const float e = (fx / px) * (fx / px) + (fy / py) * (fy / py);
+        if (e > 1.f) {
+            const float s = 1.f / std::sqrt(e);
+            fx *= s;
+            fy *= s;
+        }
+    }
+    // An axis that stopped its sliding outright holds like static friction, up to the
+    // grip it has at standstill.
+    auto stopped = [&](float f, float speed, float k) {
+        return speed != 0.f && std::fabs(f) >= 0.999f * std::fabs(speed) / (dt * k);
+    };
+    c.holdX = staticShare > 0.f && stopped(fx, slipX, kSpin) ? px * staticShare : 0.f;
+    c.holdY = staticShare > 0.f && stopped(fy, vy, c.ky) ? py * staticShare : 0.f;
+    c.fx = fx;
+    c.fy = fy;
+
+    angularVelocity_ = c.locked ? 0.f : omega - fx * r * dt / inertia;
+    spinAngle_ = std::fmod(spinAngle_ + angularVelocity_ * dt, 2.f * math::Pi);
+    c.gripImpulse = (c.forward * fx + c.sideways * fy) * dt;
+}
+
+bool WheelCollider::Hold(RigidBody& owner, float dt, float wheelsSharing)
+{
+    Contact& c = contact_;
+    c.gripImpulse = Vec3(0.f);
+    if (c.holdX <= 0.f && c.holdY <= 0.f) return false;
+    (void)wheelsSharing;
+    const Vec3 slide = c.Slide(owner);
+    const float r = std::max(radius, 1e-3f);
+    const float inertia = Inertia(*this);
+    float dx = 0.f, dy = 0.f;
+    if (c.holdX > 0.f) {
+        const float k = c.locked ? c.kx : c.kx + r * r / inertia;
+        const float s = c.locked ? -glm::dot(slide, c.forward) : angularVelocity_ * r - glm::dot(slide, c.forward);
+        const float fx = std::clamp(c.fx + s / (dt * k), -c.holdX, c.holdX);
+        dx = fx - c.fx;
+        c.fx = fx;
+        if (!c.locked) angularVelocity_ -= dx * r * dt / inertia;
+    }
+    if (c.holdY > 0.f) {
+        const float fy = std::clamp(c.fy - glm::dot(slide, c.sideways) / (dt * c.ky), -c.holdY, c.holdY);
+        dy = fy - c.fy;
+        c.fy = fy;
+    }
+    c.gripImpulse = (c.forward * dx + c.sideways * dy) * dt;
+    return dx != 0.f || dy != 0.f;
+}
+
+void WheelCollider::MeasureSlip(const RigidBody& owner)
+{
+    // Slip as it stands once this step's wheel forces have acted.
+    const Contact& c = contact_;
+    const Vec3 slide = c.Slide(owner);
+    const float vx = glm::dot(slide, c.forward);
+    const float vy = glm::dot(slide, c.sideways);
+    const float reference = std::max(std::fabs(vx), kSlipReferenceFloor);
+    hit_.forwardDir = c.forward;
+    hit_.sidewaysDir = c.sideways;
+    hit_.forwardSlip = (angularVelocity_ * std::max(radius, 1e-3f) - vx) / reference;
+    hit_.sidewaysSlip = std::atan2(vy, reference);
+}
+
+}  // namespace wl

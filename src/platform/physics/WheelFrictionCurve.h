@@ -1,0 +1,23 @@
+#pragma once
+
+namespace wl {
+
+// Tyre grip against slip: rises from 0 to the extremum, falls to the asymptote and
+// stays there. Values are force per newton of wheel load, times stiffness.
+struct WheelFrictionCurve {
+    float extremumSlip = 0.4f;
+    float extremumValue = 1.f;
+    float asymptoteSlip = 0.8f;
+    float asymptoteValue = 0.5f;
+    float stiffness = 1.f;
+
+    // Grip at a slip magnitude (the sign is ignored).
+    float Evaluate(float slip) const;
+    // The largest grip the curve gives.
+    float Peak() const;
+
+    static WheelFrictionCurve DefaultForward() { return {0.4f, 1.f, 0.8f, 0.5f, 1.f}; }
+    static WheelFrictionCurve DefaultSideways() { return {0.2f, 1.f, 0.5f, 0.75f, 1.f}; }
+};
+
+}  // namespace wl

@@ -1,0 +1,198 @@
+#include "physics/TestCar.h"
+#include "platform/core/Time.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+
+namespace wl::test {
+namespace {
+
+class WheelCar : public ::testing::Test {
+protected:
+    void SetUp() override { ResetEngine(); }
+    // The test car settled on a flat floor (or one tilted about X by slopeDegrees).
+    void Build(float slopeDegrees = 0.f, const TestCarSpec& spec = {})
+    {
+        const Quat tilt = math::Euler(slopeDegrees, 0.f, 0.f);
+        runner.Build([&](Scene& s) {
+            BuildFloor(s).transform().SetRotation(tilt);
+            car = BuildTestCar(s, tilt * Vec3(0.f, RestHeight(spec) + 0.02f, 0.f), tilt, spec);
+        });
+        runner.StepSeconds(1.0);
+    }
+    float Speed() const { return car.driver->ForwardSpeedKmh(); }
+    Vec3 Position() const { return car.root->transform().position(); }
+    // Full throttle until the speed is reached; false if it never is.
+    bool AccelerateTo(float kmh, double maxSeconds = 30.0)
+    {
+        car.driver->throttle = 1.f;
+        for (int i = 0; i < static_cast<int>(maxSeconds / Time::fixedDeltaTime); ++i) {
+            if (Speed() >= kmh) return true;
+            runner.Step();
+        }
+        return false;
+    }
+    WheelHit Hit(int wheel) const
+    {
+        WheelHit hit;
+        EXPECT_TRUE(car.wheels[static_cast<size_t>(wheel)]->GetGroundHit(hit)) << "wheel " << wheel;
+        return hit;
+    }
+
+    SceneRunner runner;
+    TestCar car;
+};
+
+TEST_F(WheelCar, RestsOnItsSuspensionAndHoldsStill)
+{
+    Build();
+    EXPECT_NEAR(Position().y, RestHeight(), 0.005f);
+    for (WheelCollider* w : car.wheels) {
+        EXPECT_TRUE(w->isGrounded());
+        EXPECT_NEAR(w->sprungMass(), 375.f, 1.f);
+        Vec3 p;
+        Quat q;
+        w->GetWorldPose(p, q);
+        EXPECT_NEAR(p.y, car.driver->spec.wheelRadius, 0.005f) << "drawn wheel touches the floor";
+    }
+    // The game keeps a tiny torque on idle wheels; the car must not creep or jitter.
+    for (WheelCollider* w : car.wheels) w->motorTorque = 0.0001f;
+    const Vec3 start = Position();
+    float wander = 0.f;
+    for (int i = 0; i < 500; ++i) {
+        runner.Step();
+        wander = std::max(wander, glm::length(Position() - start));
+    }
+    EXPECT_LT(wander, 0.002f);
+    EXPECT_TRUE(car.body->IsSleeping());
+}
+
+TEST_F(WheelCar, BrakesHoldItOnASlopeAndReleasedItRollsDown)
+{
+    Build(8.f);
+    car.driver->brake = 1.f;
+    runner.StepSeconds(1.0);
+    const Vec3 held = Position();
+    runner.StepSeconds(5.0);
+    EXPECT_LT(glm::length(Position() - held), 0.002f);
+
+    car.driver->brake = 0.f;
+    car.body->WakeUp();
+    runner.StepSeconds(3.0);
+    EXPECT_GT(Speed(), 10.f) << "facing downhill, it rolls forward";
+    EXPECT_LT(Position().y, held.y - 0.5f);
+}
+
+TEST_F(WheelCar, AcceleratesTowardTopSpeedOnAStraightLine)
+{
+    Build();
+    car.driver->throttle = 1.f;
+    runner.StepSeconds(40.0);
+    EXPECT_GT(Speed(), 175.f);
+    EXPECT_LT(Speed(), 200.f);
+    EXPECT_LT(std::fabs(Position().x), 0.05f) << "drifted sideways";
+    EXPECT_LT(math::Angle(car.root->transform().forward(), math::Forward), 0.5f);
+    EXPECT_TRUE(std::all_of(car.wheels.begin(), car.wheels.end(), [](auto* w) { return w->isGrounded(); }));
+}
+
+TEST_F(WheelCar, BrakesFromHighSpeedToAStop)
+{
+    Build();
+    ASSERT_TRUE(AccelerateTo(100.f));
+    car.driver->throttle = 0.f;
+    car.driver->brake = 1.f;
+    const Vec3 from = Position();
+    runner.StepSeconds(1.0);
+    EXPECT_NEAR(Hit(0).forwardSlip, -1.f, 0.05f) << "locked wheels skid";
+    runner.StepSeconds(7.0);
+    EXPECT_NEAR(Speed(), 0.f, 0.1f);
+    const float distance = glm::length(Position() - from);
+    EXPECT_GT(distance, 40.f);   // no grip beyond the tyres'
+    EXPECT_LT(distance, 120.f);
+    EXPECT_LT(std::fabs(Position().x), 0.05f);
+}
+
+TEST_F(WheelCar, NegativeTorqueReversesAndAHandbrakeLocksTheRearWheels)
+{
+    Build();
+    car.driver->throttle = -0.5f;
+    runner.StepSeconds(3.0);
+    EXPECT_LT(Speed(), -15.f);
+    EXPECT_LT(car.wheels[2]->rpm(), 0.f);
+
+    // The largest finite torque locks a wheel without breaking the numbers.
+    car.driver->SetEnabled(false);
+    for (WheelCollider* w : car.wheels) w->motorTorque = 0.f;
+    car.wheels[2]->brakeTorque = car.wheels[3]->brakeTorque = FLT_MAX;
+    runner.StepSeconds(4.0);
+    EXPECT_NEAR(Speed(), 0.f, 0.1f);
+    EXPECT_EQ(car.wheels[2]->rpm(), 0.f);
+    EXPECT_TRUE(std::isfinite(Position().z));
+}
+
+TEST_F(WheelCar, DoesNotTunnelThroughAThinWallAtTopSpeed)
+{
+    Build();
+    runner.Build([&](Scene& s) {
+        GameObject& wall = s.CreateGameObject("Wall");
+        wall.transform().SetPosition(Vec3(0.f, 1.5f, 60.f));
+        wall.AddComponent<BoxCollider>().SetSize(Vec3(40.f, 3.f, 0.5f));
+    });
+    car.driver->throttle = 1.f;
+    car.body->SetVelocity(Vec3(0.f, 0.f, 199.f / 3.6f));
+    runner.StepSeconds(3.0);
+    const float front = Position().z + car.driver->spec.bodySize.z * 0.5f;
+    EXPECT_LT(front, 60.f - 0.25f + 0.05f);
+    EXPECT_NEAR(Speed(), 0.f, 5.f);
+}
+
+TEST_F(WheelCar, FullLockAtSixtyTurnsRightWithoutRollingOver)
+{
+    Build();
+    ASSERT_TRUE(AccelerateTo(60.f));
+    car.driver->steer = 30.f;  // positive steers toward +X
+    float worstTilt = 0.f;
+    for (int i = 0; i < 300; ++i) {
+        runner.Step();
+        worstTilt = std::max(worstTilt, math::Angle(car.root->transform().up(), math::Up));
+        if (i == 50) {
+            EXPECT_GT(car.body->angularVelocity().y, 0.2f) << "yawing right";
+            const float front = std::fabs(Hit(0).sidewaysSlip);
+            const float rear = std::fabs(Hit(2).sidewaysSlip);
+            EXPECT_GT(front, 0.1f);
+            EXPECT_LT(front, 1.f);
+            EXPECT_LT(rear, front) << "a car at full lock understeers";
+        }
+    }
+    EXPECT_LT(worstTilt, 10.f);
+    EXPECT_GT(Position().x, 5.f);
+    EXPECT_TRUE(std::all_of(car.wheels.begin(), car.wheels.end(), [](auto* w) { return w->isGrounded(); }));
+}
+
+TEST_F(WheelCar, SlipIsSmallWhenCruisingAndLargeWhenTheWheelsSpin)
+{
+    Build();
+    ASSERT_TRUE(AccelerateTo(80.f));
+    car.driver->throttle = 0.25f;
+    runner.StepSeconds(1.0);
+    for (int w = 0; w < 4; ++w) {
+        const WheelHit hit = Hit(w);
+        EXPECT_LT(std::fabs(hit.forwardSlip), 0.05f);
+        EXPECT_LT(std::fabs(hit.sidewaysSlip), 0.01f);
+        EXPECT_NEAR(hit.force, 1500.f * 9.81f / 4.f, 300.f);
+        EXPECT_NEAR(glm::dot(hit.forwardDir, math::Forward), 1.f, 1e-3f);
+        EXPECT_NEAR(glm::dot(hit.sidewaysDir, math::Right), 1.f, 1e-3f);
+    }
+    // Far more torque than the tyres can pass on spins the wheels up.
+    car.driver->SetEnabled(false);
+    for (WheelCollider* w : car.wheels) w->motorTorque = 6000.f;
+    runner.StepSeconds(0.5);
+    EXPECT_GT(Hit(2).forwardSlip, 0.5f);
+    EXPECT_GT(car.wheels[2]->rpm() * 2.f * math::Pi / 60.f * car.driver->spec.wheelRadius, Speed() / 3.6f + 5.f);
+}
+
+}  // namespace
+}  // namespace wl::test
