@@ -2,7 +2,7 @@
 
 #include "platform/core/GameObject.h"
 #include "race/CarSpawn.h"
-#include "vehicles/CarParts.h"
+#include "vehicles/TuningParts.h"
 #include "vehicles/CarPrefabs.h"
 
 namespace wl {
@@ -12,7 +12,7 @@ Prefab RacePlayerCarPrefab(CarDefinition car)
     return [car = std::move(car)](Scene& scene) -> GameObject& {
         GameObject& root = BuildPlayerCar(scene, car);
         auto& tuning = root.AddComponent<LoaderBodyTuning>();
-        if (const auto* parts = root.GetComponent<CarParts>()) {
+        if (const auto* parts = root.GetComponent<TuningParts>()) {
             tuning.CarNumber = parts->CarNumber;
             tuning.Kits = parts->Kits;
             tuning.Spoilers = parts->Spoilers;

@@ -3,14 +3,29 @@
 #include "data/DBManager.h"
 #include "data/StartDB.h"
 #include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
 
 namespace wl {
+
+namespace {
+// Moves on to the garage once the database is in place (its start-up runs first:
+// components start in creation order).
+class LeaveBoot : public Component {
+public:
+    std::string nextScene = "Garage";
+    void Start() override
+    {
+        if (SceneManager::HasScene(nextScene)) SceneManager::LoadScene(nextScene);
+    }
+};
+}  // namespace
 
 void BuildBootScene(Scene& scene)
 {
     GameObject& db = scene.CreateGameObject("DBManager");
     auto& store = db.AddComponent<DBManager>();
     db.AddComponent<StartDB>().DBManager = &store;
+    scene.CreateGameObject("Boot").AddComponent<LeaveBoot>();
 }
 
 }  // namespace wl

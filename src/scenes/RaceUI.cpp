@@ -7,6 +7,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/KeyboardButtons.h"
 #include "platform/ui/Text.h"
 #include "race/Chronometer.h"
 #include "race/Countdown.h"
@@ -180,6 +181,7 @@ RaceUI BuildRaceUI(Scene& scene)
 {
     RaceUI r;
     r.canvas = &ui::Canvas(scene, "Canvas");
+    r.canvas->AddComponent<KeyboardButtons>();  // desktop keys and gamepad press the driving buttons
     BuildStartPanel(scene, r);
     BuildCountdown(scene, r);
     BuildClock(scene, r);

@@ -115,7 +115,7 @@ TEST_F(GarageLoop, BuyTuneRaceAndComeBackToTheRewardTheResultAndAnUnlockedCar)
 
 // Waits for the race scene to dress the spawned car with its stored tuning (the
 // spawn point's car models need the race-time tuning loader on them).
-TEST_F(GarageLoop, DISABLED_TheNextRaceCarWearsTheKitTunedInTheGarage)
+TEST_F(GarageLoop, TheNextRaceCarWearsTheKitTunedInTheGarage)
 {
     ASSERT_TRUE(SceneManager::LoadSceneNow("Garage"));
     Frames(1);
