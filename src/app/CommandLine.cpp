@@ -28,7 +28,7 @@ int ParseCommandLine(int argc, char** argv, CommandLine& out)
     CLI::App app{"Wreckline: 60-second car-combat races against computer-driven opponents.", "wreckline"};
     app.set_version_flag("--version", std::string("wreckline ") + WRECKLINE_VERSION);
     app.add_option("--data-dir", out.dataDir, "Writable data folder (default $XDG_DATA_HOME/wreckline)");
-    auto* headless = app.add_flag("--headless", out.headless, "Run without a window, as fast as possible");
+    app.add_flag("--headless", out.headless, "Run without a window, as fast as possible");
     app.add_option("--scene", out.scene, "Scene to open (default: the first scene of the game)");
     app.add_option("--frames", out.frames, "Frames to run, 0.02 s of game time each")->check(CLI::NonNegativeNumber);
     app.add_option("--seed", out.seed, "Seed of the random generator");
@@ -42,11 +42,18 @@ int ParseCommandLine(int argc, char** argv, CommandLine& out)
                 return ParseSize(text, w, h) ? std::string() : "must be WxH in pixels, like 1280x720";
             },
             "WxH"));
-    auto* race = app.add_option("--race", out.race, "Simulate a whole race on TRACK (id, scene or name) and print its result")->needs(headless);
+    auto* race = app.add_option("--race", out.race,
+                                "Race on TRACK (id, scene or name): in a window, or with --headless simulated "
+                                "to the end with its result printed");
     app.add_option("--car", out.raceCar, "Race car: garage position, stored as the selected car")->check(CLI::NonNegativeNumber)->needs(race);
     app.add_option("--opponents", out.raceOpponents, "Opponents on the grid (default: the track's own number)")->check(CLI::NonNegativeNumber)->needs(race);
-    app.add_flag("--autopilot", out.autopilot, "Drive the player's car through its on-screen buttons")->needs(race);
+    app.add_flag("--autopilot", out.autopilot,
+                 "Drive the player's car through its on-screen buttons (in every race of this run)");
     app.add_flag("--json", out.json, "Print the race's result as one JSON line")->needs(race);
+    app.add_option("--script", out.script,
+                   "Scripted input, one command a line: wait S, press/release/click NAME, select NAME I, "
+                   "key KEY, axis NAME V, screenshot FILE, quit")
+        ->check(CLI::ExistingFile);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {

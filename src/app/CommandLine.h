@@ -21,6 +21,7 @@ struct CommandLine {
     std::optional<int> raceOpponents;  // opponents on the grid (default: the track's own count)
     bool autopilot = false;         // the player's car is driven through its buttons
     bool json = false;              // one JSON line with the race's result
+    std::string script;             // scripted input file (--script), empty: none
 };
 
 // Parses argv into options. Returns -1 to go on, or the exit code to leave with

@@ -31,6 +31,22 @@ int FindTrack(const std::string& wanted, const std::vector<TrackDefinition>& tra
 
 }  // namespace
 
+std::string RaceSceneOf(const std::string& track)
+{
+    try {
+        const auto tracks = LoadTrackDefinitions(DefaultTracksFolder());
+        const int id = FindTrack(track, tracks);
+        for (const auto& t : tracks)
+            if (t.id == id) return t.sceneName;
+        std::cerr << "wreckline: no track '" << track << "'. Tracks:";
+        for (const auto& t : tracks) std::cerr << "\n  " << t.id << "  " << t.sceneName << "  " << t.name;
+        std::cerr << "\n";
+    } catch (const TrackDefinitionError& e) {
+        std::cerr << "wreckline: the tracks can't be read: " << e.what() << "\n";
+    }
+    return {};
+}
+
 int RunHeadlessRace(const CommandLine& options)
 {
     RaceSetup setup;

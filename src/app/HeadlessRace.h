@@ -1,6 +1,8 @@
 #pragma once
 #include "app/CommandLine.h"
 
+#include <string>
+
 namespace wl {
 
 // `wreckline --headless --race TRACK`: simulates one race (see RunTrackRace) and
@@ -8,5 +10,9 @@ namespace wl {
 // the one JSON line alone. Returns the exit code: 0 whatever the race's outcome,
 // 2 for a track or car that doesn't exist, 1 when the race can't be run.
 int RunHeadlessRace(const CommandLine& options);
+
+// The race scene of TRACK (id, scene or name), or empty with the reason printed on
+// stderr (the tracks there are, or why they can't be read).
+std::string RaceSceneOf(const std::string& track);
 
 }  // namespace wl

@@ -12,6 +12,11 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
 #include "platform/render/Window.h"
+#include "platform/render/ui/UIRenderer.h"
+#include "platform/audio/SdlMixerBackend.h"
+#include "platform/ui/InputScript.h"
+#include "app/HeadlessRace.h"
+#include "scenes/TrackScene.h"
 #include "scenes/SceneList.h"
 
 #include <cstdlib>
@@ -44,11 +49,47 @@ bool PrepareDataFolder(const std::filesystem::path& dir)
     return true;
 }
 
+// The --script file, or none. Errors in it are the user's: reported, exit code 2.
+struct ScriptSlot {
+    std::unique_ptr<InputScript> script;
+    bool ok = true;
+};
+
+ScriptSlot LoadScript(const CommandLine& options)
+{
+    ScriptSlot slot;
+    if (options.script.empty()) return slot;
+    try {
+        slot.script = std::make_unique<InputScript>(InputScript::Load(options.script));
+    } catch (const std::exception& e) {
+        std::cerr << "wreckline: " << e.what() << "\n";
+        slot.ok = false;
+    }
+    return slot;
+}
+
+// Frames to run: --frames, else until the script quits (or ends), else `fallback`.
+bool KeepRunning(const CommandLine& options, const InputScript* script, int64_t frame, int64_t fallback)
+{
+    if (script && script->quitRequested()) return false;
+    if (options.frames) return frame < *options.frames;
+    if (script) return !script->finished() || frame == 0;
+    return fallback < 0 || frame < fallback;
+}
+
 int RunHeadless(const CommandLine& options, const std::string& sceneName)
 {
+    auto slot = LoadScript(options);
+    if (!slot.ok) return 2;
+    if (slot.script)
+        slot.script->onScreenshot = [](const std::string& file) {
+            Log::Warning("Screenshot " + file + " skipped: headless runs draw nothing");
+        };
     if (!SceneManager::LoadSceneNow(sceneName)) return 1;
-    const int64_t frames = options.frames.value_or(1);
-    for (int64_t i = 0; i < frames; ++i) SceneManager::Frame(Time::fixedDeltaTime);
+    for (int64_t i = 0; KeepRunning(options, slot.script.get(), i, 1); ++i) {
+        if (slot.script) slot.script->Tick(Time::fixedDeltaTime);
+        SceneManager::Frame(Time::fixedDeltaTime);
+    }
     SceneManager::UnloadAll();
     return 0;
 }
@@ -79,11 +120,26 @@ int RunScreenshot(const CommandLine& options, const std::string& sceneName)
         std::cerr << "wreckline: can't draw the screenshot: " << error << "\n";
         return 1;
     }
+    auto uiDraw = UIRenderer::Create(&error);
+    if (!uiDraw) Log::Error("Widgets won't be drawn: " + error);
+    SceneManager::SetOnLoaded([](Scene& scene) { UIRenderer::AttachTo(scene); });
+    auto slot = LoadScript(options);
+    if (!slot.ok) return 2;
+    // Pictures the script asks for are taken of the next drawn frame.
+    std::vector<std::string> pendingShots;
+    if (slot.script) slot.script->onScreenshot = [&](const std::string& f) { pendingShots.push_back(f); };
     if (!SceneManager::LoadSceneNow(sceneName)) return 1;
-    const int64_t frames = std::max<int64_t>(options.frames.value_or(1), 1);
-    for (int64_t i = 0; i < frames; ++i) {
+    int64_t frames = 0;
+    for (; KeepRunning(options, slot.script.get(), frames, 1); ++frames) {
         window->PumpEvents();
+        if (slot.script) slot.script->Tick(Time::fixedDeltaTime);
         SceneManager::Frame(Time::fixedDeltaTime);
+        if (!pendingShots.empty()) {
+            RenderActiveScene();
+            for (const auto& f : pendingShots)
+                if (!window->SaveScreenshot(f, &error)) std::cerr << "wreckline: " << error << "\n";
+            pendingShots.clear();
+        }
     }
     RenderActiveScene();
     if (!window->SaveScreenshot(options.screenshot, &error)) {
@@ -111,15 +167,27 @@ int RunWindowed(const CommandLine& options, const std::string& sceneName)
                   << "\nRun with --headless to play without one.\n";
         return 1;
     }
+    auto uiDraw = UIRenderer::Create(&error);
+    if (!uiDraw) Log::Error("Widgets won't be drawn: " + error);
+    SceneManager::SetOnLoaded([](Scene& scene) { UIRenderer::AttachTo(scene); });
+    SdlMixerBackend::InstallDefault();
+    auto slot = LoadScript(options);
+    if (!slot.ok) return 2;
+    std::vector<std::string> pendingShots;
+    if (slot.script) slot.script->onScreenshot = [&](const std::string& f) { pendingShots.push_back(f); };
     Time::SetRealClock(std::make_unique<SteadyClock>());
     if (!SceneManager::LoadSceneNow(sceneName)) return 1;
     double last = Time::realClock().Now();
-    for (int64_t frame = 0; !options.frames || frame < *options.frames; ++frame) {
+    for (int64_t frame = 0; KeepRunning(options, slot.script.get(), frame, -1); ++frame) {
         if (!window->PumpEvents()) break;
         const double now = Time::realClock().Now();
+        if (slot.script) slot.script->Tick(now - last);
         SceneManager::Frame(now - last);
         last = now;
         RenderActiveScene();
+        for (const auto& f : pendingShots)
+            if (!window->SaveScreenshot(f, &error)) std::cerr << "wreckline: " << error << "\n";
+        pendingShots.clear();
         window->SwapBuffers();
     }
     SceneManager::UnloadAll();
@@ -140,13 +208,23 @@ int Run(const CommandLine& options)
     Random::InitState(options.seed);
     RegisterAllScenes();
 
-    if (!options.race.empty()) {
+    if (!options.race.empty() && options.headless && options.screenshot.empty() && options.script.empty()) {
         int code = RunHeadlessRace(options);
         Log::Shutdown();
         return code;
     }
+    // Races opened from here on (by --race or from the garage) use these options.
+    TrackSceneOptions raceOptions;
+    raceOptions.autopilot = options.autopilot;
+    raceOptions.opponents = options.raceOpponents;
+    SetRegisteredRaceOptions(raceOptions);
 
     std::string sceneName = options.scene.empty() ? FirstSceneName() : options.scene;
+    if (!options.race.empty()) {
+        sceneName = RaceSceneOf(options.race);
+        if (sceneName.empty()) return 2;
+        if (options.raceCar) Settings::SetInt("CarSelected", *options.raceCar);
+    }
     if (!SceneManager::HasScene(sceneName)) {
         std::cerr << "wreckline: no scene named '" << sceneName << "'. Scenes:";
         for (auto& n : SceneManager::SceneNames()) std::cerr << " " << n;

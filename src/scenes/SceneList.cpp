@@ -12,6 +12,20 @@
 
 namespace wl {
 
+namespace {
+TrackSceneOptions& RegisteredRaceOptions()
+{
+    static TrackSceneOptions options;
+    return options;
+}
+void BuildRegisteredTrack(Scene& scene, int trackId)
+{
+    BuildTrackScene(scene, LoadTrackById(trackId), RegisteredRaceOptions());
+}
+}  // namespace
+
+void SetRegisteredRaceOptions(const TrackSceneOptions& options) { RegisteredRaceOptions() = options; }
+
 void RegisterAllScenes()
 {
     SceneManager::Register("Boot", BuildBootScene);
@@ -21,10 +35,10 @@ void RegisterAllScenes()
     SceneManager::Register("Credits", BuildCreditsScene);
     SceneManager::Register("RaceSpine", BuildRaceSpineScene);
     SceneManager::Register("RenderDemo", BuildRenderDemoScene);
-    SceneManager::Register("Track1", [](Scene& s) { BuildTrackScene(s, 1); });
-    SceneManager::Register("Track2", [](Scene& s) { BuildTrackScene(s, 2); });
-    SceneManager::Register("Track3", [](Scene& s) { BuildTrackScene(s, 3); });
-    SceneManager::Register("Track4", [](Scene& s) { BuildTrackScene(s, 4); });
+    SceneManager::Register("Track1", [](Scene& s) { BuildRegisteredTrack(s, 1); });
+    SceneManager::Register("Track2", [](Scene& s) { BuildRegisteredTrack(s, 2); });
+    SceneManager::Register("Track3", [](Scene& s) { BuildRegisteredTrack(s, 3); });
+    SceneManager::Register("Track4", [](Scene& s) { BuildRegisteredTrack(s, 4); });
 }
 
 const char* FirstSceneName() { return "Boot"; }
