@@ -55,7 +55,9 @@ TEST_F(QueryTest, LayerMasksPickTheLayersAndLayerTwoIsNeverHit)
         const bool any = Physics::Raycast(scene(), Vec3(0.f, 20.f, 0.f), kDown, hit, Physics::Infinity, c.mask);
         SCOPED_TRACE(c.mask);
         ASSERT_EQ(any, c.expected != nullptr);
-        if (any) EXPECT_EQ(hit.collider->gameObject().name, c.expected);
+        if (any) {
+            EXPECT_EQ(hit.collider->gameObject().name, c.expected);
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 #include "platform/core/Time.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/MeshCollider.h"
+#include "platform/physics/PhysicsStepListener.h"
 #include "platform/physics/SphereCollider.h"
 
 namespace wl::test {
@@ -200,6 +201,30 @@ TEST_F(RigidBodyTest, RemovingTheBodyLeavesItsCollidersStatic)
     ASSERT_TRUE(Physics::Raycast(scene(), Vec3(0.f, 10.f, 0.f), Vec3(0.f, -1.f, 0.f), hit));
     EXPECT_EQ(&hit.collider->gameObject(), &go);
     EXPECT_EQ(hit.rigidbody, nullptr);
+}
+
+TEST_F(RigidBodyTest, StepListenersPushBodiesBeforeEveryInternalStep)
+{
+    struct Thruster : PhysicsStepListener {
+        RigidBody* body = nullptr;
+        std::vector<float> steps;
+        void PhysicsPreStep(PhysicsWorld&, float dt, int) override
+        {
+            steps.push_back(dt);
+            body->AddForce(Vec3(0.f, 0.f, 1.f), ForceMode::Impulse);  // 1 N·s each internal step
+        }
+    };
+    GameObject& go = Box("Rocket", Vec3(0.f), Vec3(1.f), 1.f);
+    Thruster thruster;
+    thruster.body = go.GetComponent<RigidBody>();
+    thruster.body->SetUseGravity(false);
+    world().SetSubsteps(2);
+    world().AddStepListener(thruster);
+    runner.Step(3);
+    world().RemoveStepListener(thruster);
+    runner.Step();
+    EXPECT_EQ(thruster.steps, std::vector<float>(6, Time::fixedDeltaTime / 2.f));
+    EXPECT_NEAR(thruster.body->velocity().z, 6.f, 1e-4f);
 }
 
 TEST_F(RigidBodyTest, BadSettingsAreRefusedWithAMessage)

@@ -12,7 +12,7 @@
 
 namespace wl::test {
 
-struct TestCarSpec {
+struct TestCarSetup {
     float mass = 1500.f;                 // kg
     Vec3 bodySize{2.f, 1.f, 4.5f};       // m
     Vec3 centerOfMass{0.f, -0.35f, 0.f}; // m, below the box centre
@@ -33,7 +33,7 @@ public:
     float throttle = 0.f;
     float brake = 0.f;
     float steer = 0.f;
-    TestCarSpec spec;
+    TestCarSetup setup;
     RigidBody* body = nullptr;
     std::array<WheelCollider*, 4> wheels{};  // front left, front right, rear left, rear right
 
@@ -45,11 +45,11 @@ public:
     void FixedUpdate() override
     {
         const float speed = std::fabs(ForwardSpeedKmh());
-        const float curve = std::max(0.f, 1.f - speed / spec.topSpeedKmh);
-        const float perWheel = throttle * spec.peakTorque * curve / 4.f;
+        const float curve = std::max(0.f, 1.f - speed / setup.topSpeedKmh);
+        const float perWheel = throttle * setup.peakTorque * curve / 4.f;
         for (size_t i = 0; i < wheels.size(); ++i) {
             wheels[i]->motorTorque = perWheel;
-            wheels[i]->brakeTorque = brake * spec.brakeTorque;
+            wheels[i]->brakeTorque = brake * setup.brakeTorque;
             if (i < 2) wheels[i]->steerAngle = steer;
         }
     }
@@ -65,39 +65,39 @@ struct TestCar {
 // Builds the car with its box bottom-centre clear of the ground; call inside a build
 // scope (SceneRunner::Build) or the pieces wake one by one.
 inline TestCar BuildTestCar(Scene& scene, Vec3 position, Quat rotation = Quat(1.f, 0.f, 0.f, 0.f),
-                            const TestCarSpec& spec = {})
+                            const TestCarSetup& setup = {})
 {
     TestCar car;
     car.root = &scene.CreateGameObject("TestCar");
     car.root->transform().SetPosition(position);
     car.root->transform().SetRotation(rotation);
     auto& box = car.root->AddComponent<BoxCollider>();
-    box.SetSize(spec.bodySize);
+    box.SetSize(setup.bodySize);
     car.body = &car.root->AddComponent<RigidBody>();
-    car.body->SetMass(spec.mass);
-    car.body->SetCenterOfMass(spec.centerOfMass);
+    car.body->SetMass(setup.mass);
+    car.body->SetCenterOfMass(setup.centerOfMass);
     const char* names[4] = {"WheelFL", "WheelFR", "WheelRL", "WheelRR"};
     for (int i = 0; i < 4; ++i) {
-        const float x = (i % 2 == 0 ? -0.5f : 0.5f) * spec.track;
-        const float z = (i < 2 ? 0.5f : -0.5f) * spec.wheelbase;
+        const float x = (i % 2 == 0 ? -0.5f : 0.5f) * setup.track;
+        const float z = (i < 2 ? 0.5f : -0.5f) * setup.wheelbase;
         GameObject& w = scene.CreateGameObject(names[i], &car.root->transform());
-        w.transform().SetLocalPosition(Vec3(x, spec.wheelTop, z));
+        w.transform().SetLocalPosition(Vec3(x, setup.wheelTop, z));
         auto& wheel = w.AddComponent<WheelCollider>();
-        wheel.radius = spec.wheelRadius;
-        wheel.suspensionDistance = spec.suspension;
+        wheel.radius = setup.wheelRadius;
+        wheel.suspensionDistance = setup.suspension;
         car.wheels[static_cast<size_t>(i)] = &wheel;
     }
     car.driver = &car.root->AddComponent<TestCarDriver>();
-    car.driver->spec = spec;
+    car.driver->setup = setup;
     car.driver->body = car.body;
     car.driver->wheels = car.wheels;
     return car;
 }
 
 // Height of the box centre above flat ground with the suspension at its rest point.
-inline float RestHeight(const TestCarSpec& spec = {})
+inline float RestHeight(const TestCarSetup& setup = {})
 {
-    return -spec.wheelTop + spec.suspension * 0.5f + spec.wheelRadius;
+    return -setup.wheelTop + setup.suspension * 0.5f + setup.wheelRadius;
 }
 
 // A flat static floor whose top is at y = 0.

@@ -14,12 +14,12 @@ class WheelCar : public ::testing::Test {
 protected:
     void SetUp() override { ResetEngine(); }
     // The test car settled on a flat floor (or one tilted about X by slopeDegrees).
-    void Build(float slopeDegrees = 0.f, const TestCarSpec& spec = {})
+    void Build(float slopeDegrees = 0.f, const TestCarSetup& setup = {})
     {
         const Quat tilt = math::Euler(slopeDegrees, 0.f, 0.f);
         runner.Build([&](Scene& s) {
             BuildFloor(s).transform().SetRotation(tilt);
-            car = BuildTestCar(s, tilt * Vec3(0.f, RestHeight(spec) + 0.02f, 0.f), tilt, spec);
+            car = BuildTestCar(s, tilt * Vec3(0.f, RestHeight(setup) + 0.02f, 0.f), tilt, setup);
         });
         runner.StepSeconds(1.0);
     }
@@ -56,7 +56,7 @@ TEST_F(WheelCar, RestsOnItsSuspensionAndHoldsStill)
         Vec3 p;
         Quat q;
         w->GetWorldPose(p, q);
-        EXPECT_NEAR(p.y, car.driver->spec.wheelRadius, 0.005f) << "drawn wheel touches the floor";
+        EXPECT_NEAR(p.y, car.driver->setup.wheelRadius, 0.005f) << "drawn wheel touches the floor";
     }
     // The game keeps a tiny torque on idle wheels; the car must not creep or jitter.
     for (WheelCollider* w : car.wheels) w->motorTorque = 0.0001f;
@@ -68,6 +68,20 @@ TEST_F(WheelCar, RestsOnItsSuspensionAndHoldsStill)
     }
     EXPECT_LT(wander, 0.002f);
     EXPECT_TRUE(car.body->IsSleeping());
+}
+
+TEST_F(WheelCar, ANoseHeavyCarLoadsItsFrontWheelsAndStillRestsLevel)
+{
+    TestCarSetup setup;
+    setup.centerOfMass = Vec3(0.f, -0.35f, 0.6f);
+    Build(0.f, setup);
+    const float front = car.wheels[0]->sprungMass() + car.wheels[1]->sprungMass();
+    const float rear = car.wheels[2]->sprungMass() + car.wheels[3]->sprungMass();
+    EXPECT_NEAR(front + rear, setup.mass, 0.5f);
+    // Balanced about the centre of mass: front × (1.35 − 0.6) = rear × (1.35 + 0.6).
+    EXPECT_NEAR(front * 0.75f, rear * 1.95f, 1.f);
+    EXPECT_NEAR(car.wheels[0]->sprungMass(), car.wheels[1]->sprungMass(), 0.1f);
+    EXPECT_LT(math::Angle(car.root->transform().up(), math::Up), 0.2f);
 }
 
 TEST_F(WheelCar, BrakesHoldItOnASlopeAndReleasedItRollsDown)
@@ -144,7 +158,7 @@ TEST_F(WheelCar, DoesNotTunnelThroughAThinWallAtTopSpeed)
     car.driver->throttle = 1.f;
     car.body->SetVelocity(Vec3(0.f, 0.f, 199.f / 3.6f));
     runner.StepSeconds(3.0);
-    const float front = Position().z + car.driver->spec.bodySize.z * 0.5f;
+    const float front = Position().z + car.driver->setup.bodySize.z * 0.5f;
     EXPECT_LT(front, 60.f - 0.25f + 0.05f);
     EXPECT_NEAR(Speed(), 0.f, 5.f);
 }
@@ -191,7 +205,7 @@ TEST_F(WheelCar, SlipIsSmallWhenCruisingAndLargeWhenTheWheelsSpin)
     for (WheelCollider* w : car.wheels) w->motorTorque = 6000.f;
     runner.StepSeconds(0.5);
     EXPECT_GT(Hit(2).forwardSlip, 0.5f);
-    EXPECT_GT(car.wheels[2]->rpm() * 2.f * math::Pi / 60.f * car.driver->spec.wheelRadius, Speed() / 3.6f + 5.f);
+    EXPECT_GT(car.wheels[2]->rpm() * 2.f * math::Pi / 60.f * car.driver->setup.wheelRadius, Speed() / 3.6f + 5.f);
 }
 
 }  // namespace

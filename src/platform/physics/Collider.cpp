@@ -2,6 +2,7 @@
 
 #include "platform/core/Scene.h"
 #include "platform/physics/BuiltShape.h"
+#include "platform/physics/BulletConvert.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace wl {
@@ -20,7 +21,15 @@ void Collider::SetIsTrigger(bool value)
     ShapeChanged();
 }
 
-void Collider::SetMaterial(const PhysicMaterial& value) { material_ = value; }
+// Contacts made from now on use it.
+void Collider::SetMaterial(const PhysicMaterial& value)
+{
+    material_ = value;
+    if (object_) {
+        object_->setFriction(value.friction);
+        object_->setRestitution(value.bounciness);
+    }
+}
 
 void Collider::OnEnable() { scene().GetOrAddSystem<PhysicsWorld>().AddCollider(*this); }
 

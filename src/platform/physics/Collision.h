@@ -29,8 +29,9 @@ struct Collision {
     // Velocity of the other body minus this one's at the start of the step, m/s
     // (a falling ball sees the ground coming up at it).
     Vec3 relativeVelocity{0.f};
-    // Total impulse the solver applied to this side to resolve the pair during the
-    // step, N·s. A resting contact carries weight × step; Exit events carry zero.
+    // Total normal impulse the solver applied to this side to resolve the pair during
+    // the step (friction not included), N·s. A resting contact carries weight × step;
+    // Exit events carry zero.
     Vec3 impulse{0.f};
     std::vector<ContactPoint> contacts;  // empty in Exit events
 

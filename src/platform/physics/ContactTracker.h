@@ -43,7 +43,6 @@ public:
     // pairs that had begun, to be delivered once the collider is out of the world.
     std::vector<Event> TakePairsOf(const Collider& collider);
     void Deliver(const Event& event);
-    size_t pairCount() const { return pairs_.size(); }
 
 private:
     struct Pair {

@@ -15,7 +15,7 @@ class Scene;
 // or, without one, on the world that ran last (in the game: the active scene's).
 //
 // Layer 2 ("Ignore Raycast") is never hit by ray and sphere casts, whatever the mask.
-// Masks are bit sets of GameObject::layer values.
+// Masks are bit sets of GameObject::layer values; a layer outside 0..31 counts as 0.
 class Physics {
 public:
     static constexpr int IgnoreRaycastLayer = 2;
@@ -34,6 +34,7 @@ public:
     static void ResetSettings();
 
     // The first collider along a ray from origin (direction need not be unit length).
+    // A collider the origin lies inside is not hit.
     static bool Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance = Infinity,
                         int layerMask = AllLayers,
                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);

@@ -18,7 +18,8 @@ class WheelCollider;
 //   1. picks up added, removed and changed colliders and bodies;
 //   2. moves static colliders, triggers and kinematic bodies to their Transforms, and
 //      teleports dynamic bodies whose Transform game code has moved;
-//   3. runs `substeps` internal steps, each after the step listeners (wheels);
+//   3. runs `substeps` internal steps; before each, the wheels push their bodies and
+//      the step listeners run;
 //   4. writes dynamic bodies' poses to their Transforms;
 //   5. calls OnCollisionEnter/Stay/Exit and OnTriggerEnter/Exit.
 // Time scale 0 means no fixed steps, so nothing moves.
@@ -50,6 +51,8 @@ public:
     std::vector<Collider*> OverlapSphere(Vec3 center, float radius, int layerMask,
                                          QueryTriggerInteraction triggers);
 
+    // Engine code that acts on bodies before every internal step; it must be removed
+    // before it is destroyed.
     void AddStepListener(PhysicsStepListener& listener);
     void RemoveStepListener(PhysicsStepListener& listener);
 
@@ -78,7 +81,6 @@ public:
     bool CastGroundRay(Vec3 from, Vec3 to, const RigidBody* ignore, int layer, GroundHit& hit);
 
     struct Impl;
-    Impl& impl() { return *impl_; }
 
 private:
     std::unique_ptr<Impl> impl_;

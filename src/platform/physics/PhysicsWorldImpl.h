@@ -39,7 +39,6 @@ struct PhysicsWorld::Impl {
     ~Impl();
 
     // Structure.
-    void AttachColliders();
     void RebuildBody(RigidBody& body);
     void RebuildStandalone(Collider& collider);
     void RemoveStandalone(Collider& collider);
@@ -70,7 +69,6 @@ struct PhysicsWorld::Impl {
 
     uint64_t nextId = 1;
     bool structureDirty = true;
-    bool posesPending = true;  // objects added since the last sync
     int substeps = 1;
     int64_t steps = 0;
     Vec3 gravity{0.f, -9.81f, 0.f};

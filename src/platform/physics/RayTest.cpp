@@ -125,8 +125,12 @@ struct Segment final : btBroadphaseRayCallback {
 
 void CastRay(btCollisionWorld& world, Vec3 from, Vec3 to, RayVisitor& visitor)
 {
+    constexpr float kShortSegment = 4.f;  // m: a box query walks the tree faster than a ray
     Segment segment(world, bt::ToBt(from), bt::ToBt(to), visitor);
-    world.getBroadphase()->rayTest(segment.from, segment.to, segment);
+    if (glm::length(to - from) < kShortSegment)
+        world.getBroadphase()->aabbTest(bt::ToBt(glm::min(from, to)), bt::ToBt(glm::max(from, to)), segment);
+    else
+        world.getBroadphase()->rayTest(segment.from, segment.to, segment);
 }
 
 }  // namespace wl

@@ -25,8 +25,8 @@ public:
     virtual ~RayVisitor() = default;
     // Whether the object is worth testing at all.
     virtual bool Accept(const btCollisionObject& object) = 0;
-    // One surface crossed by the segment (the nearest crossing of that shape). Order is
-    // unspecified. Surfaces around the segment's start are not reported.
+    // One surface crossed by the segment (the nearest crossing of that shape), in no
+    // set order. Surfaces around the segment's start are not reported.
     virtual void Hit(const RaySurfaceHit& hit) = 0;
 };
 

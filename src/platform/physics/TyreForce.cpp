@@ -17,13 +17,27 @@ float SolveTyreForce(float slipSpeed, float inverseMass, float dt, const TyreAxi
         const float slip = axis.slipIsAngle ? std::atan(ratio) : ratio;
         return axis.load * std::max(axis.curve.Evaluate(slip), staticGrip);
     };
-    if (grip(stop) >= stop) return std::copysign(stop, slipSpeed);
-    // grip(0) ≥ 0 and grip(stop) < stop: bisect for the force the curve agrees with.
-    float lo = 0.f, hi = stop;
-    for (int i = 0; i < 14; ++i) {
-        const float mid = 0.5f * (lo + hi);
-        if (grip(mid) > mid) lo = mid;
-        else hi = mid;
+    const float atStop = grip(stop) - stop;
+    if (atStop >= 0.f) return std::copysign(stop, slipSpeed);
+    // g(F) = grip(F) − F is ≥ 0 at 0 and < 0 at stop: close in on its root by false
+    // position, halving the stale end's value each time (Illinois), to 0.1 % of stop.
+    float lo = 0.f, glo = grip(0.f);
+    float hi = stop, ghi = atStop;
+    int side = 0;
+    for (int i = 0; i < 12 && hi - lo > 1e-3f * stop; ++i) {
+        const float mid = (glo - ghi) > 0.f ? lo + glo * (hi - lo) / (glo - ghi) : 0.5f * (lo + hi);
+        const float g = grip(mid) - mid;
+        if (g > 0.f) {
+            lo = mid;
+            glo = g;
+            if (side == -1) ghi *= 0.5f;
+            side = -1;
+        } else {
+            hi = mid;
+            ghi = g;
+            if (side == 1) glo *= 0.5f;
+            side = 1;
+        }
     }
     return std::copysign(lo, slipSpeed);
 }
