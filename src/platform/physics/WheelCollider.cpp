@@ -8,7 +8,6 @@
 #include "platform/physics/TyreForce.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <vector>
 
