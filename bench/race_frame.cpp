@@ -1,0 +1,88 @@
+// Frames of a race drawn offscreen at 1280x720 (Mesa llvmpipe here: the picture is
+// the CPU rasteriser's work): track 1, 7 opponents, the player on autopilot. The
+// CPU time per frame is split into simulation (the scene's frame), 3-D rendering
+// and widget drawing; reading the picture back after each frame makes the
+// rasteriser finish its work inside the measured frame.
+#include "platform/core/Paths.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Settings.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Screen.h"
+#include "platform/render/Window.h"
+#include "platform/render/ui/UIRenderer.h"
+#include "platform/ui/UISystem.h"
+#include "race/flags/StaticVars.h"
+#include "scenes/TrackScene.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+
+using namespace wl;
+
+namespace {
+double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+}  // namespace
+
+static void RaceFrame1280x720(benchmark::State& state)
+{
+    WindowOptions o;
+    o.width = 1280;
+    o.height = 720;
+    o.offscreen = true;
+    o.vsync = false;
+    std::string error;
+    auto window = Window::Create(o, &error);
+    if (!window) {
+        state.SkipWithError(("no offscreen GL: " + error).c_str());
+        return;
+    }
+    auto ui = UIRenderer::Create(&error);
+    Paths::SetApplicationDataPath(Paths::ExecutableFolder().parent_path() / "src/app");
+    const auto data = std::filesystem::temp_directory_path() / "wreckline-bench-race-frame";
+    std::filesystem::remove_all(data);
+    Paths::SetPersistentDataPath(data);
+    Settings::Open(data / "settings.json");
+    StaticVars::RestoreVars();
+
+    Scene scene("Track1");
+    TrackSceneOptions options;
+    options.opponents = 7;
+    options.autopilot = true;
+    {
+        Scene::BuildScope build(scene);
+        BuildTrackScene(scene, LoadTrackById(1), options);
+    }
+    Renderer& renderer = Renderer::Of(scene);
+    double uiSeconds = 0.0;
+    renderer.AddOverlay([&](Scene& s) {
+        auto t0 = std::chrono::steady_clock::now();
+        if (ui) ui->Draw(s, Vec2(1280.f, 720.f));
+        uiSeconds += Seconds(std::chrono::steady_clock::now() - t0);
+    });
+    scene.Frame(0.02);
+    UIOf(scene).Click("BtnStart");
+    for (int i = 0; i < 200; ++i) scene.Frame(0.02);  // past the countdown, cars moving
+
+    double simSeconds = 0.0, drawSeconds = 0.0;
+    int64_t frames = 0;
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        scene.Frame(0.02);
+        auto t1 = std::chrono::steady_clock::now();
+        scene.Render();
+        benchmark::DoNotOptimize(window->ReadPixels());
+        auto t2 = std::chrono::steady_clock::now();
+        simSeconds += Seconds(t1 - t0);
+        drawSeconds += Seconds(t2 - t1);
+        ++frames;
+    }
+    const double n = static_cast<double>(std::max<int64_t>(frames, 1));
+    state.counters["fps"] = n / (simSeconds + drawSeconds);
+    state.counters["sim_ms"] = 1000.0 * simSeconds / n;
+    state.counters["render3d_ms"] = 1000.0 * (drawSeconds - uiSeconds) / n;
+    state.counters["ui_ms"] = 1000.0 * uiSeconds / n;
+    Settings::CloseForTesting();
+}
+BENCHMARK(RaceFrame1280x720)->Unit(benchmark::kMillisecond)->Iterations(150);
