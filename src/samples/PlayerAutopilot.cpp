@@ -29,7 +29,8 @@ void PlayerAutopilot::Start()
     if (GameObject* car = scene().FindWithTag("Player")) vehicle = car->GetComponent<WheelVehicle>();
     Input::SetAxis("Drift", 0.f);
     if (!circuit || circuit->empty()) return;
-    PlanSpeeds();
+    speedPlan_ = SpeedPlan(*circuit, corneringGrip, brakingGrip, topSpeed);
+    for (const SpeedLimit& limit : speedLimits) speedPlan_.Limit(limit);
     if (vehicle) progress_ = circuit->ClosestDistance(vehicle->transform().position());
 }
 
@@ -39,37 +40,7 @@ void PlayerAutopilot::OnDisable()
     Input::ReleaseAxis("Drift");
 }
 
-void PlayerAutopilot::PlanSpeeds()
-{
-    // Fastest speed each metre of the route allows in its bend, then lowered so
-    // that the car can brake down to every bend ahead of it.
-    const int count = static_cast<int>(std::ceil(circuit->length())) + 1;
-    speedPlan_.assign(static_cast<size_t>(count), topSpeed);
-    const float window = 6.f;  // m either side over which the bend is measured
-    for (int i = 0; i < count; ++i) {
-        const float s = static_cast<float>(i);
-        Vec3 a = circuit->GetRouteDirection(s - window), b = circuit->GetRouteDirection(s + window);
-        a.y = b.y = 0.f;
-        const float curvature = glm::radians(math::Angle(a, b)) / (2.f * window);  // 1/m
-        if (curvature > 1e-4f) speedPlan_[static_cast<size_t>(i)] = std::min(topSpeed, std::sqrt(corneringGrip / curvature));
-    }
-    auto backward = [&](int from, int to) {
-        for (int i = from; i >= to; --i) {
-            const float next = speedPlan_[static_cast<size_t>((i + 1) % count)];
-            float& here = speedPlan_[static_cast<size_t>(i)];
-            here = std::min(here, std::sqrt(next * next + 2.f * brakingGrip));
-        }
-    };
-    backward(count - 2, 0);
-    if (circuit->closed()) backward(count - 2, 0);  // bends after the start line count for the end of the lap
-}
-
-float PlayerAutopilot::PlannedSpeed(float distance) const
-{
-    if (speedPlan_.empty()) return topSpeed;
-    const float d = circuit->Wrap(distance);
-    return speedPlan_[std::min(static_cast<size_t>(d), speedPlan_.size() - 1)];
-}
+float PlayerAutopilot::PlannedSpeed(float distance) const { return speedPlan_.At(distance); }
 
 void PlayerAutopilot::PlanAroundObstacles()
 {
@@ -84,19 +55,24 @@ void PlayerAutopilot::PlanAroundObstacles()
         float along = s - circuit->Wrap(progress_);
         if (circuit->closed() && along < -circuit->length() * 0.5f) along += circuit->length();
         if (along < -5.f || along > 80.f) continue;
+        // How far it reaches across the road either side of its centre.
         float radius = 1.f;
-        if (auto* look = o->GetComponent<MeshRenderer>()) {
-            const Vec3 size = look->worldBounds().size();
-            radius = 0.5f * std::max(size.x, size.z);
+        Vec3 centre = p;
+        if (auto* look = o->GetComponent<MeshRenderer>(); look && look->mesh) {
+            const Bounds& b = look->mesh->bounds();
+            const Transform& t = o->transform();
+            const Vec3 half = b.size() * 0.5f * t.lossyScale();
+            const Vec3 across = circuit->GetRouteRight(s);
+            radius = std::fabs(glm::dot(t.right(), across)) * half.x + std::fabs(glm::dot(t.up(), across)) * half.y +
+                     std::fabs(glm::dot(t.forward(), across)) * half.z;
+            centre = t.TransformPoint(b.center());
         }
-        ahead.push_back({progress_ + along, circuit->LateralOffset(p, s), radius});
+        ahead.push_back({progress_ + along, circuit->LateralOffset(centre, s), radius});
     }
-    const float clearance = carHalfWidth + obstacleMargin;
     const float limit = roadHalfWidth - carHalfWidth - 0.4f;
-    for (const Seen& o : ahead) {
-        if (std::fabs(o.lateral) - o.radius >= clearance) continue;  // not in the way of the centre line
-        // Lines beside each obstacle near this one; the one closest to the centre that
-        // clears all of them wins.
+    // The line past a group of obstacles: the one nearest the centre that keeps a
+    // wide berth from all of them, else the nearest that keeps at least the margin.
+    auto lineFor = [&](const Seen& o, float clearance, float& chosen) {
         std::vector<float> candidates{0.f};
         for (const Seen& n : ahead)
             if (std::fabs(n.s - o.s) < 8.f) {
@@ -104,7 +80,6 @@ void PlayerAutopilot::PlanAroundObstacles()
                 candidates.push_back(n.lateral + n.radius + clearance);
             }
         std::sort(candidates.begin(), candidates.end(), [](float a, float b) { return std::fabs(a) < std::fabs(b); });
-        float chosen = o.lateral > 0.f ? -limit : limit;
         for (float c : candidates) {
             if (std::fabs(c) > limit) continue;
             bool clear = true;
@@ -112,10 +87,17 @@ void PlayerAutopilot::PlanAroundObstacles()
                 if (std::fabs(n.s - o.s) < 8.f && std::fabs(c - n.lateral) < n.radius + clearance - 0.01f) clear = false;
             if (clear) {
                 chosen = c;
-                break;
+                return true;
             }
         }
-        avoid_.push_back({o.s, chosen});
+        return false;
+    };
+    const float wide = carHalfWidth + obstacleMargin + obstacleBerth;
+    for (const Seen& o : ahead) {
+        if (std::fabs(o.lateral) - o.radius >= wide) continue;  // well clear of the centre line
+        float chosen = o.lateral > 0.f ? -limit : limit;
+        if (!lineFor(o, wide, chosen)) lineFor(o, carHalfWidth + obstacleMargin, chosen);
+        if (chosen != 0.f) avoid_.push_back({o.s, chosen});
     }
 }
 
@@ -208,6 +190,17 @@ void PlayerAutopilot::Drive(float dt)
         stuckTime_ = 0.f;
         backingUp_ = 1.2f;
         backingSteer_ = alpha > 0.f ? -1.f : 1.f;  // reversing, the nose swings the other way
+        return;
+    }
+
+    // In the air: wheels straight and off the throttle, so the car lands as it flew.
+    if (!vehicle->IsGrounded()) {
+        Set(Left, false);
+        Set(Right, false);
+        Set(Throttle, false);
+        Set(Boost, false);
+        Set(Brake, false);
+        steerCarry_ = 0.f;
         return;
     }
 

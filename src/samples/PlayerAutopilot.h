@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "samples/SpeedPlan.h"
 
 #include <array>
 #include <string>
@@ -22,13 +23,15 @@ public:
     WaypointCircuit* circuit = nullptr;  // the route to follow (scene-set)
     float roadHalfWidth = 7.f;           // m from the centre line to the barriers' inner face
 
-    float corneringGrip = 7.f;    // m/s², sideways acceleration it asks of the tyres
-    float brakingGrip = 5.5f;     // m/s², deceleration it counts on when braking for a bend
+    float corneringGrip = 5.5f;   // m/s², sideways acceleration it asks of the tyres
+    float brakingGrip = 4.5f;     // m/s², deceleration it counts on when braking for a bend
     float topSpeed = 42.f;        // m/s, never faster than this
     float lookAheadBase = 5.f;    // m, steering look-ahead at standstill
     float lookAheadTime = 0.45f;  // s, steering look-ahead per m/s
-    float obstacleMargin = 1.2f;  // m of room kept beside obstacles
+    float obstacleMargin = 1.2f;  // m of room kept beside obstacles at the least
+    float obstacleBerth = 1.f;    // m more room it keeps beside them when the road allows
     float carHalfWidth = 1.f;     // m
+    std::vector<SpeedLimit> speedLimits;  // stretches it takes slower (jumps), scene-set
 
     WheelVehicle* vehicle = nullptr;  // the player's car, found by its tag at start
 
@@ -46,13 +49,12 @@ private:
     enum ButtonIndex { Throttle, Brake, Left, Right, Boost, Handbrake, ButtonCount };
     static const std::array<const char*, ButtonCount> kButtonNames;
 
-    void PlanSpeeds();
     void PlanAroundObstacles();
     void Set(ButtonIndex button, bool down);
     void ReleaseAll();
     void Drive(float dt);
 
-    std::vector<float> speedPlan_;   // m/s per metre of route
+    SpeedPlan speedPlan_;
     struct Avoid {
         float s;       // m along the route, where the obstacle is
         float offset;  // m, line to take beside it

@@ -2,7 +2,10 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
+#include "samples/SpeedPlan.h"
 #include "samples/WaypointCircuit.h"
+#include "vehicles/CarAIControl.h"
+#include "vehicles/CarController.h"
 
 namespace wl {
 
@@ -28,6 +31,15 @@ float WaypointProgressTracker::LookAhead() const
 {
     float ahead = lookAheadForTargetOffset + lookAheadForTargetFactor * speed;
     if (circuit) ahead = std::min(ahead, circuit->SightLine(progressDistance));
+    if (speedPlan && driver && driver->m_CarController) {
+        // The driver aims for its top speed with a far target and for a share of it
+        // as the target comes nearer: put the target where that gives the plan's speed.
+        const float top = driver->m_CarController->MaxSpeed();                  // mph
+        const float wanted = speedPlan->At(progressDistance) * CarController::kMetresPerSecondToMph;
+        const float slowest = top * driver->m_CautiousSpeedFactor;
+        if (wanted < top && top > slowest)
+            ahead = std::min(ahead, driver->m_CautiousMaxDistance * (wanted - slowest) / (top - slowest));
+    }
     return math::Clamp(ahead, minimumLookAhead, maximumLookAhead);
 }
 

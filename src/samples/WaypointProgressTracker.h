@@ -2,25 +2,33 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 
+#include <memory>
+
 namespace wl {
 
+class CarAIControl;
+class SpeedPlan;
 class WaypointCircuit;
 
 // Keeps a target point ahead of its car on a waypoint circuit: it follows the
 // car's progress along the route and puts `target` (position, and rotation facing
 // along the route) a look-ahead distance further on. The look-ahead grows with the
 // car's speed and shrinks before corners, where the straight line to a far target
-// would cut across the barriers; an opponent's driver steers at the target and
-// slows as it comes near, so the target also sets its pace.
+// would cut across the barriers. An opponent's driver steers at the target and
+// slows as it comes near, so the target also sets its pace: given the driver and
+// a speed plan, the target comes close enough for the driver to slow to the
+// planned speed.
 class WaypointProgressTracker : public Component {
 public:
     WaypointCircuit* circuit = nullptr;  // the route (scene-set)
     Transform* target = nullptr;         // the object moved along the route (scene-set)
 
-    float lookAheadForTargetOffset = 14.f;  // m ahead at standstill
-    float lookAheadForTargetFactor = 1.2f;  // s: extra look-ahead per m/s of the car's speed
+    float lookAheadForTargetOffset = 20.f;  // m ahead at standstill
+    float lookAheadForTargetFactor = 1.5f;  // s: extra look-ahead per m/s of the car's speed
     float minimumLookAhead = 8.f;           // m, never closer than this
     float maximumLookAhead = 100.f;         // m
+    std::shared_ptr<const SpeedPlan> speedPlan;  // the pace to keep; may be empty
+    CarAIControl* driver = nullptr;              // the driver whose caution the look-ahead plays on; may be empty
 
     float progressDistance = 0.f;  // m along the route of the car's progress point
     float speed = 0.f;             // m/s, the car's speed from its movement

@@ -142,12 +142,16 @@ ObstacleDefinition ReadObstacle(const Node& n)
 
 RampDefinition ReadRamp(const Node& n)
 {
-    n.ExpectObject({"at", "length", "width", "height"});
+    n.ExpectObject({"at", "length", "width", "height", "top", "down"});
     RampDefinition r;
     r.at = ReadPlacement(n.Child("at"));
     ReadPositive(n, "length", r.length);
     ReadPositive(n, "width", r.width);
     ReadPositive(n, "height", r.height);
+    Read(n, "top", r.top);
+    Read(n, "down", r.down);
+    if (r.top < 0.f) n.Child("top").Fail("must not be negative");
+    if (r.down < 0.f) n.Child("down").Fail("must not be negative");
     if (r.height >= r.length) n.Child("height").Fail("must be below the ramp's length (steeper than 45 degrees)");
     return r;
 }

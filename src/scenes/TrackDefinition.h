@@ -47,18 +47,21 @@ struct ObstacleDefinition {
     Vec3 color{0.6f, 0.5f, 0.3f};  // linear RGB 0..1
 };
 
-// A wedge on the road that lifts cars into the air; not an obstacle.
+// A jump on the road (not an obstacle): a ramp up to a lip, an optional flat top,
+// and an optional slope back down that cars land on.
 struct RampDefinition {
     RoutePlacement at;      // middle of the ramp's low edge, where it starts
-    float length = 8.f;     // m along the route
+    float length = 8.f;     // m along the route, from the foot to the lip
     float width = 8.f;      // m across the road
     float height = 1.2f;    // m at the lip
+    float top = 0.f;        // m of flat top after the lip
+    float down = 0.f;       // m of slope from the top back to the road; 0: a sheer drop
 };
 
 struct FinishDefinition {
     float s = 0.f;        // m along the centre line
     float depth = 3.f;    // m, trigger thickness along the route
-    float height = 4.f;   // m
+    float height = 4.f;   // m, of the gate over the line
 };
 
 struct OpponentsDefinition {

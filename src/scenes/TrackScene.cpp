@@ -22,10 +22,13 @@
 #include "platform/render/mesh/Shapes.h"
 #include "platform/ui/Button.h"
 #include "race/CarSpawn.h"
+#include "race/RaceCars.h"
 #include "race/FinishLine.h"
 #include "race/Opponents.h"
 #include "race/RaceComplete.h"
 #include "samples/PlayerAutopilot.h"
+#include "scenes/RaceHud.h"
+#include "samples/SpeedPlan.h"
 #include "samples/WaypointCircuit.h"
 #include "samples/WaypointProgressTracker.h"
 #include "samples/WheelEffectsSample.h"
@@ -46,6 +49,22 @@ namespace wl {
 namespace {
 
 Vec4 Opaque(Vec3 c) { return Vec4(c, 1.f); }
+
+// Opponents' driving: the grip their pace is planned with, and how their drivers
+// steer at and slow for the target their trackers keep ahead of them.
+constexpr float kOpponentCorneringGrip = 5.f;     // m/s²
+constexpr float kOpponentBrakingGrip = 4.f;       // m/s²
+constexpr float kOpponentSteerSensitivity = 0.02f;  // steering per degree of target bearing
+constexpr float kOpponentCautiousDistance = 40.f;   // m
+constexpr float kJumpSpeed = 20.f;                  // m/s over a ramp and its landing, for every driver
+
+std::vector<SpeedLimit> JumpLimits(const TrackDefinition& track)
+{
+    std::vector<SpeedLimit> limits;
+    for (const RampDefinition& r : track.ramps)
+        limits.push_back({r.at.s - 5.f, r.at.s + r.length + r.top + r.down + 30.f, kJumpSpeed});
+    return limits;
+}
 
 // Materials shared by everything one track scene builds.
 struct TrackMaterials {
@@ -152,16 +171,21 @@ void BuildObstacles(Scene& scene, Transform& root, const TrackDefinition& track,
 }
 
 void BuildFinish(Scene& scene, Transform& root, const TrackDefinition& track, const TrackLayout& layout,
-                 TrackScene& out)
+                 const std::vector<CarDefinition>& cars, TrackScene& out)
 {
     const TrackFrame f = layout.FrameAt(track.finish.s);
     GameObject& go = scene.CreateGameObject("FinishLine", &root);
     // Sensor rays pass through it: the opponents should not swerve for a line on the road.
     go.layer = Physics::IgnoreRaycastLayer;
-    go.transform().SetPositionAndRotation(f.position + f.up * (track.finish.height * 0.5f),
-                                          math::LookRotation(f.forward, f.up));
+    // A car's hull and cabin are separate colliders, and the line counts every
+    // collider that enters it: it reaches from under the road up into the hulls of
+    // every car but stops below their cabins, so each car enters it once.
+    float top = 1.f;
+    for (const CarDefinition& car : cars) top = std::min(top, car.body.shape.beltHeight - 0.2f);
+    const float bottom = -1.f;
+    go.transform().SetPositionAndRotation(f.position + f.up * ((top + bottom) * 0.5f), math::LookRotation(f.forward, f.up));
     auto& trigger = go.AddComponent<BoxCollider>();
-    trigger.SetSize({layout.barrierInset() * 2.f, track.finish.height, track.finish.depth});
+    trigger.SetSize({layout.barrierInset() * 2.f, top - bottom, track.finish.depth});
     trigger.SetIsTrigger(true);
     auto& finish = go.AddComponent<FinishLine>();
     finish.ChronometerUI = out.ui.chronometerUI;
@@ -227,6 +251,9 @@ void BuildOpponents(Scene& scene, const TrackDefinition& track, const TrackLayou
     GameObject& parent = scene.CreateGameObject("Opponents");
     out.opponents = &parent.AddComponent<Opponents>();
     GameObject& targets = scene.CreateGameObject("OpponentTargets");
+    auto plan = std::make_shared<SpeedPlan>(*out.circuit, kOpponentCorneringGrip, kOpponentBrakingGrip, 45.f);
+    for (const SpeedLimit& limit : JumpLimits(track)) plan->Limit(limit);
+    std::shared_ptr<const SpeedPlan> pace = plan;
     for (int i = 0; i < count; ++i) {
         const int carIndex = track.opponents.cars[static_cast<size_t>(i) % track.opponents.cars.size()];
         const CarDefinition& def = cars[static_cast<size_t>(carIndex)];
@@ -242,12 +269,16 @@ void BuildOpponents(Scene& scene, const TrackDefinition& track, const TrackLayou
         tracker.target = &target.transform();
         tracker.lookAheadForTargetOffset *= track.opponents.lookAhead;
         tracker.lookAheadForTargetFactor *= track.opponents.lookAhead;
+        tracker.speedPlan = pace;
 
         auto* driver = car.GetComponent<CarAIControl>();
         driver->SetTarget(&target.transform());
+        tracker.driver = driver;
+        driver->m_SteerSensitivity = kOpponentSteerSensitivity;
+        driver->m_CautiousMaxDistance = kOpponentCautiousDistance;
         // On a sprint the route ends past the finish: the cars pull up at its end.
         driver->m_StopWhenTargetReached = !track.closed;
-        driver->m_LateralWanderDistance = std::min(driver->m_LateralWanderDistance, track.roadWidth * 0.15f);
+        driver->m_LateralWanderDistance = std::min(driver->m_LateralWanderDistance, track.roadWidth * 0.1f);
         if (auto* damage = car.GetComponent<DamageIA>()) damage->waypointProgressTracker = &tracker;
         if (auto* drivetrain = car.GetComponent<CarController>()) AddWheelEffects(scene, car, *drivetrain, mats);
         out.opponentCars.push_back(&car);
@@ -320,7 +351,7 @@ TrackScene BuildTrackScene(Scene& scene, const TrackDefinition& track, const Tra
 
     out.ui = BuildRaceUI(scene);
     BindDrivingButtons(out.ui);
-    BuildFinish(scene, root.transform(), track, layout, out);
+    BuildFinish(scene, root.transform(), track, layout, cars, out);
 
     GameObject& dbGo = scene.CreateGameObject("DBManager");
     out.dbManager = &dbGo.AddComponent<DBManager>();
@@ -332,8 +363,9 @@ TrackScene BuildTrackScene(Scene& scene, const TrackDefinition& track, const Tra
     CarPose(layout, track.spawn, spawnPosition, spawnRotation);
     spawnGo.transform().SetPositionAndRotation(spawnPosition, spawnRotation);
     out.carSpawn = &spawnGo.AddComponent<CarSpawn>();
-    for (const CarDefinition& car : cars) out.carSpawn->Cars.push_back(PlayerCarPrefab(car));
+    out.carSpawn->Cars = RacePlayerCarPrefabs(cars);
     out.carSpawnGO = &spawnGo;
+    BuildRaceHud(scene, spawnGo);
 
     BuildOpponents(scene, track, layout, cars, opponentCount, mats, out);
 
@@ -347,6 +379,7 @@ TrackScene BuildTrackScene(Scene& scene, const TrackDefinition& track, const Tra
         out.autopilot = &pilotGo.AddComponent<PlayerAutopilot>();
         out.autopilot->circuit = out.circuit;
         out.autopilot->roadHalfWidth = layout.barrierInset();
+        out.autopilot->speedLimits = JumpLimits(track);
     }
     return out;
 }

@@ -138,21 +138,44 @@ TriangleMesh TrackLayout::EndWall(float s) const
 
 TriangleMesh TrackLayout::Ramp(const RampDefinition& ramp) const
 {
+    // The jump's profile along the route (distance from its foot, height), laid on
+    // the road's frames so it follows bends and slopes.
+    std::vector<Vec2> profile{{0.f, -0.05f}};  // the foot starts just under the road, so wheels roll on smoothly
+    const int rise = std::max(2, static_cast<int>(std::ceil(ramp.length / 2.f)));
+    for (int i = 1; i <= rise; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(rise);
+        profile.push_back({ramp.length * t, ramp.height * t});
+    }
+    if (ramp.top > 0.f) profile.push_back({ramp.length + ramp.top, ramp.height});
+    if (ramp.down > 0.f) {
+        const int fall = std::max(2, static_cast<int>(std::ceil(ramp.down / 2.f)));
+        for (int i = 1; i <= fall; ++i) {
+            const float t = static_cast<float>(i) / static_cast<float>(fall);
+            profile.push_back({ramp.length + ramp.top + ramp.down * t, ramp.height * (1.f - t) - 0.05f * t});
+        }
+    } else {
+        profile.push_back({ramp.length + ramp.top, -0.05f});  // a sheer drop
+    }
+
     TriangleMesh mesh;
     const float half = ramp.width * 0.5f;
-    const TrackFrame foot = FrameAt(ramp.at.s);
-    const TrackFrame lip = FrameAt(ramp.at.s + ramp.length);
-    const Vec3 footCentre = foot.position + foot.right * ramp.at.lateral;
-    const Vec3 lipCentre = lip.position + lip.right * ramp.at.lateral;
-    const Vec3 fl = footCentre - foot.right * half, fr = footCentre + foot.right * half;
-    const Vec3 ll = lipCentre - lip.right * half, lr = lipCentre + lip.right * half;
-    const Vec3 rise = lip.up * ramp.height;
-    const Vec3 sink = -foot.up * 0.05f;  // the foot starts just under the road, so wheels roll on smoothly
-    mesh.AddQuad(fl + sink, ll + rise, lr + rise, fr + sink);             // slope
-    mesh.AddQuad(ll + rise, ll, lr, lr + rise);                             // lip face
-    mesh.vertices.insert(mesh.vertices.end(), {fl + sink, ll, ll + rise, fr + sink, lr + rise, lr});
-    const uint32_t i = static_cast<uint32_t>(mesh.vertices.size()) - 6;
-    mesh.indices.insert(mesh.indices.end(), {i, i + 1, i + 2, i + 3, i + 4, i + 5});  // sides
+    struct Section {
+        Vec3 left, right, leftBase, rightBase;
+    };
+    auto section = [&](Vec2 p) {
+        const TrackFrame f = FrameAt(ramp.at.s + p.x);
+        const Vec3 centre = f.position + f.right * ramp.at.lateral;
+        const Vec3 l = centre - f.right * half, r = centre + f.right * half;
+        return Section{l + f.up * p.y, r + f.up * p.y, l - f.up * 0.05f, r - f.up * 0.05f};
+    };
+    Section prev = section(profile.front());
+    for (size_t i = 1; i < profile.size(); ++i) {
+        const Section next = section(profile[i]);
+        mesh.AddQuad(prev.left, next.left, next.right, prev.right);              // driving surface
+        mesh.AddQuad(prev.leftBase, next.leftBase, next.left, prev.left);        // left side
+        mesh.AddQuad(prev.right, next.right, next.rightBase, prev.rightBase);    // right side
+        prev = next;
+    }
     return mesh;
 }
 

@@ -50,7 +50,7 @@ public:
     TriangleMesh Barrier(int side, float spacing = 2.f) const;
     // A wall across the road at a distance (the ends of an open route).
     TriangleMesh EndWall(float s) const;
-    // A wedge on the road rising along the route from its foot to its lip.
+    // A jump on the road: up to its lip, across its top, down its landing slope.
     TriangleMesh Ramp(const RampDefinition& ramp) const;
     // Lowest and highest points of the road (m).
     Vec3 boundsMin() const { return min_; }

@@ -8,13 +8,16 @@
 #include "platform/core/SceneManager.h"
 #include "platform/core/Settings.h"
 #include "platform/core/Time.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/ui/UISystem.h"
 #include "race/CarSpawn.h"
 #include "race/Chronometer.h"
 #include "race/Opponents.h"
 #include "race/flags/StaticVars.h"
-#include "samples/WaypointProgressTracker.h"
 #include "scenes/TrackScene.h"
+#include "race/FinishLine.h"
+#include "vehicles/CarController.h"
 #include "vehicles/CarDefinition.h"
 #include "vehicles/WheelVehicle.h"
 
@@ -22,6 +25,7 @@
 
 #include <cmath>
 #include <memory>
+#include <set>
 
 namespace wl {
 
@@ -43,6 +47,18 @@ std::string Outcome()
     if (StaticVars::RaceComplete) return "complete";
     return "none";
 }
+
+// Beside the finish line: remembers every opponent car that has entered it.
+class FinishWatcher : public Component {
+public:
+    std::set<const RigidBody*> opponents;
+
+    void OnTriggerEnter(Collider& other) override
+    {
+        const RigidBody* body = other.attachedRigidbody();
+        if (body && body->GetComponent<CarController>()) opponents.insert(body);
+    }
+};
 
 }  // namespace
 
@@ -84,19 +100,16 @@ RaceResult RunTrackRace(const RaceSetup& setup)
     r.track = track.id;
     r.car = Settings::GetInt(SettingsKeys::CarSelected);
     r.opponents = static_cast<int>(built->opponentCars.size());
-    std::vector<Ref<WaypointProgressTracker>> trackers;
-    for (GameObject* car : built->opponentCars) trackers.emplace_back(car->GetComponent<WaypointProgressTracker>());
-    std::vector<bool> finished(trackers.size(), false);
+    Ref<FinishWatcher> watcher;
+    if (built->finishLine) watcher.Reset(&built->finishLine->gameObject().AddComponent<FinishWatcher>());
 
     while (Time::time() - startedAt < setup.maxGameTime && SceneManager::ActiveScene() == scene) {
         SceneManager::Frame(Time::fixedDeltaTime);
-        for (size_t i = 0; i < trackers.size(); ++i)
-            if (trackers[i] && trackers[i]->progressDistance >= track.finish.s) finished[i] = true;
         if (StaticVars::gameOver) break;
     }
     r.gameTime = Time::time() - startedAt;
     r.outcome = Outcome();
-    for (bool f : finished) r.opponentsFinished += f ? 1 : 0;
+    if (watcher) r.opponentsFinished = static_cast<int>(watcher->opponents.size());
     if (SceneManager::ActiveScene() == scene) {
         if (built->ui.chronometer) r.timeRemaining = built->ui.chronometer->time;
         if (built->carSpawn && built->carSpawn->vehicle) r.health = built->carSpawn->vehicle->health;
