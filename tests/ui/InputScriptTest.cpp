@@ -69,7 +69,7 @@ TEST(InputScript, DrivesButtonsKeysAxesAndWaitsInRealTime)
     EXPECT_FALSE(Input::GetKey("escape"));  // a tap lasts one frame
     EXPECT_FLOAT_EQ(Input::GetAxis("Drift"), 1.f);
     EXPECT_EQ(shot, "shot.png");
-    EXPECT_EQ(frames, 6);  // five frames of waiting, then the rest at once up to quit
+    EXPECT_EQ(frames, 7);  // five frames of waiting, the release and picture, then quit
     SceneManager::UnloadAll();
     Input::Reset();
 }

@@ -110,6 +110,8 @@ void InputScript::Tick(double unscaledDelta)
             continue;
         }
         Execute(c);
+        // A picture is of the frame that follows: later commands wait for it.
+        if (c.verb == "screenshot") return;
     }
 }
 

@@ -16,7 +16,8 @@ namespace wl {
 //   key KEYNAME           tap a key (down this frame, up the next), e.g. "key escape"
 //   hold KEYNAME / unhold KEYNAME   hold a key down / let it go
 //   axis NAME VALUE       set an input axis (e.g. "axis Drift 1"); "axis NAME off" releases it
-//   screenshot FILE       save a picture of the next drawn frame
+//   screenshot FILE       save a picture of the next drawn frame (the next commands
+//                         run in the frame after it)
 //   quit                  end the run
 // Blank lines and lines starting with # are skipped.
 class InputScript {
