@@ -1,5 +1,6 @@
 #include "scenes/TrackDefinition.h"
 
+#include "platform/core/JsonNode.h"
 #include "platform/core/Paths.h"
 
 #include <nlohmann/json.hpp>
@@ -17,85 +18,7 @@ namespace {
 
 using nlohmann::json;
 
-// A JSON value with the path that leads to it, so every error names the file and
-// the field ("track2.json: obstacles[3].size: ...").
-class Node {
-public:
-    Node(const json& value, std::string path, const std::string& file) : value_(value), path_(std::move(path)), file_(file) {}
-
-    [[noreturn]] void Fail(const std::string& problem) const
-    {
-        throw TrackDefinitionError(file_ + ": " + (path_.empty() ? std::string("top level") : path_) + ": " + problem);
-    }
-
-    // An object whose keys must all be among `known`, so a misspelt key is not
-    // silently ignored.
-    const Node& ExpectObject(std::initializer_list<const char*> known) const
-    {
-        if (!value_.is_object()) Fail("expected an object");
-        std::set<std::string> allowed(known.begin(), known.end());
-        for (const auto& [key, _] : value_.items())
-            if (!allowed.count(key)) Fail("unknown field \"" + key + "\"");
-        return *this;
-    }
-
-    bool Has(const char* key) const { return value_.contains(key); }
-    Node Child(const char* key) const
-    {
-        if (!value_.contains(key)) Fail(std::string("missing field \"") + key + "\"");
-        return Node(value_.at(key), path_.empty() ? std::string(key) : path_ + "." + key, file_);
-    }
-    Node Element(size_t i) const { return Node(value_.at(i), path_ + "[" + std::to_string(i) + "]", file_); }
-
-    float Number() const
-    {
-        if (!value_.is_number()) Fail("expected a number");
-        double d = value_.get<double>();
-        if (!std::isfinite(d)) Fail("expected a finite number");
-        return static_cast<float>(d);
-    }
-    float Positive() const
-    {
-        float v = Number();
-        if (v <= 0.f) Fail("must be above 0");
-        return v;
-    }
-    int Integer() const
-    {
-        if (!value_.is_number_integer()) Fail("expected a whole number");
-        return value_.get<int>();
-    }
-    bool Boolean() const
-    {
-        if (!value_.is_boolean()) Fail("expected true or false");
-        return value_.get<bool>();
-    }
-    std::string Text() const
-    {
-        if (!value_.is_string()) Fail("expected a text");
-        return value_.get<std::string>();
-    }
-    Vec3 Vector() const
-    {
-        if (ArraySize() != 3) Fail("expected an array of 3 numbers");
-        return {Element(0).Number(), Element(1).Number(), Element(2).Number()};
-    }
-    size_t ArraySize() const
-    {
-        if (!value_.is_array()) Fail("expected an array");
-        return value_.size();
-    }
-
-private:
-    const json& value_;
-    std::string path_;
-    const std::string& file_;
-};
-
-void Read(const Node& n, const char* key, float& out) { if (n.Has(key)) out = n.Child(key).Number(); }
-void ReadPositive(const Node& n, const char* key, float& out) { if (n.Has(key)) out = n.Child(key).Positive(); }
-void Read(const Node& n, const char* key, Vec3& out) { if (n.Has(key)) out = n.Child(key).Vector(); }
-void Read(const Node& n, const char* key, bool& out) { if (n.Has(key)) out = n.Child(key).Boolean(); }
+using Node = JsonNode<TrackDefinitionError>;
 
 // [s, lateral]
 RoutePlacement ReadPlacement(const Node& n)
@@ -111,7 +34,7 @@ CentreLinePoint ReadPoint(const Node& n)
     if (n.Has("at")) {
         n.ExpectObject({"at", "bank"});
         p.position = n.Child("at").Vector();
-        Read(n, "bank", p.bank);
+        n.Read("bank", p.bank);
         if (std::fabs(p.bank) > 45.f) n.Child("bank").Fail("must lie between -45 and 45 degrees");
     } else {
         p.position = n.Vector();
@@ -131,12 +54,12 @@ ObstacleDefinition ReadObstacle(const Node& n)
         else shape.Fail("\"" + text + "\" is not one of box, cylinder");
     }
     o.at = ReadPlacement(n.Child("at"));
-    Read(n, "size", o.size);
+    n.Read("size", o.size);
     if (o.size.x <= 0.f || o.size.y <= 0.f || o.size.z <= 0.f) n.Child("size").Fail("every side must be above 0");
-    Read(n, "yaw", o.yaw);
-    Read(n, "movable", o.movable);
-    ReadPositive(n, "mass", o.mass);
-    Read(n, "color", o.color);
+    n.Read("yaw", o.yaw);
+    n.Read("movable", o.movable);
+    n.ReadPositive("mass", o.mass);
+    n.Read("color", o.color);
     return o;
 }
 
@@ -145,11 +68,11 @@ RampDefinition ReadRamp(const Node& n)
     n.ExpectObject({"at", "length", "width", "height", "top", "down"});
     RampDefinition r;
     r.at = ReadPlacement(n.Child("at"));
-    ReadPositive(n, "length", r.length);
-    ReadPositive(n, "width", r.width);
-    ReadPositive(n, "height", r.height);
-    Read(n, "top", r.top);
-    Read(n, "down", r.down);
+    n.ReadPositive("length", r.length);
+    n.ReadPositive("width", r.width);
+    n.ReadPositive("height", r.height);
+    n.Read("top", r.top);
+    n.Read("down", r.down);
     if (r.top < 0.f) n.Child("top").Fail("must not be negative");
     if (r.down < 0.f) n.Child("down").Fail("must not be negative");
     if (r.height >= r.length) n.Child("height").Fail("must be below the ramp's length (steeper than 45 degrees)");
@@ -203,7 +126,7 @@ TrackDefinition ParseTrackDefinition(std::string_view jsonText, const std::strin
         if (scene.Text() != t.sceneName) scene.Fail("must be \"" + t.sceneName + "\", the scene name the garage loads for track " + std::to_string(t.id));
     }
     if (root.Has("description")) t.description = root.Child("description").Text();
-    Read(root, "closed", t.closed);
+    root.Read("closed", t.closed);
 
     Node line = root.Child("centreLine");
     size_t count = line.ArraySize();
@@ -214,14 +137,14 @@ TrackDefinition ParseTrackDefinition(std::string_view jsonText, const std::strin
         if (i > 0 && glm::distance(t.centreLine[i].position, t.centreLine[i - 1].position) < 1.f)
             p.Fail("lies less than 1 m from the previous point");
     }
-    ReadPositive(root, "roadWidth", t.roadWidth);
+    root.ReadPositive("roadWidth", t.roadWidth);
 
     if (root.Has("barriers")) {
         Node b = root.Child("barriers");
         b.ExpectObject({"height", "thickness", "margin"});
-        ReadPositive(b, "height", t.barriers.height);
-        ReadPositive(b, "thickness", t.barriers.thickness);
-        Read(b, "margin", t.barriers.margin);
+        b.ReadPositive("height", t.barriers.height);
+        b.ReadPositive("thickness", t.barriers.thickness);
+        b.Read("margin", t.barriers.margin);
         if (t.barriers.margin < 0.f) b.Child("margin").Fail("must not be negative");
     }
 
@@ -253,8 +176,8 @@ TrackDefinition ParseTrackDefinition(std::string_view jsonText, const std::strin
     Node finish = root.Child("finish");
     finish.ExpectObject({"s", "depth", "height"});
     t.finish.s = finish.Child("s").Number();
-    ReadPositive(finish, "depth", t.finish.depth);
-    ReadPositive(finish, "height", t.finish.height);
+    finish.ReadPositive("depth", t.finish.depth);
+    finish.ReadPositive("height", t.finish.height);
     CheckPlacement(finish.Child("s"), {t.finish.s, 0.f}, t, routeLength);
     if (!t.closed && t.finish.s <= t.spawn.s) finish.Child("s").Fail("must lie ahead of the spawn point on an open route");
     const float startGap = 3.f;  // m: no car may start inside the finish trigger
@@ -277,14 +200,14 @@ TrackDefinition ParseTrackDefinition(std::string_view jsonText, const std::strin
         t.opponents.cars.push_back(car);
     }
     if (t.opponents.cars.empty()) cars.Fail("needs at least one car");
-    ReadPositive(opponents, "lookAhead", t.opponents.lookAhead);
+    opponents.ReadPositive("lookAhead", t.opponents.lookAhead);
 
     if (root.Has("visuals")) {
         Node v = root.Child("visuals");
         v.ExpectObject({"roadColor", "barrierColor", "groundColor"});
-        Read(v, "roadColor", t.visuals.roadColor);
-        Read(v, "barrierColor", t.visuals.barrierColor);
-        Read(v, "groundColor", t.visuals.groundColor);
+        v.Read("roadColor", t.visuals.roadColor);
+        v.Read("barrierColor", t.visuals.barrierColor);
+        v.Read("groundColor", t.visuals.groundColor);
     }
     return t;
 }

@@ -1,5 +1,6 @@
 #include "vehicles/CarDefinition.h"
 
+#include "platform/core/JsonNode.h"
 #include "platform/core/Paths.h"
 #include "platform/render/mesh/CarParts.h"
 
@@ -19,95 +20,7 @@ namespace {
 
 using nlohmann::json;
 
-// A JSON value with the path that leads to it, so every error names the file and
-// the field ("cars.json: cars[1].wheels.radius: ...").
-class Node {
-public:
-    Node(const json& value, std::string path, const std::string& file) : value_(value), path_(std::move(path)), file_(file) {}
-
-    [[noreturn]] void Fail(const std::string& problem) const
-    {
-        throw CarDefinitionError(file_ + ": " + (path_.empty() ? std::string("top level") : path_) + ": " + problem);
-    }
-
-    const json& value() const { return value_; }
-    const std::string& path() const { return path_; }
-
-    // An object whose keys must all be among `known`; a misspelt key would
-    // otherwise be ignored and its default used without a word.
-    const Node& ExpectObject(std::initializer_list<const char*> known) const
-    {
-        if (!value_.is_object()) Fail("expected an object");
-        std::set<std::string> allowed(known.begin(), known.end());
-        for (const auto& [key, _] : value_.items())
-            if (!allowed.count(key)) Fail("unknown field \"" + key + "\"");
-        return *this;
-    }
-
-    bool Has(const char* key) const { return value_.contains(key); }
-    Node Child(const char* key) const
-    {
-        if (!value_.contains(key)) Fail(std::string("missing field \"") + key + "\"");
-        return Node(value_.at(key), Join(key), file_);
-    }
-    Node Element(size_t i) const { return Node(value_.at(i), path_ + "[" + std::to_string(i) + "]", file_); }
-
-    float Number() const
-    {
-        if (!value_.is_number()) Fail("expected a number");
-        double d = value_.get<double>();
-        if (!std::isfinite(d)) Fail("expected a finite number");
-        return static_cast<float>(d);
-    }
-    int Integer() const
-    {
-        if (!value_.is_number_integer()) Fail("expected a whole number");
-        return value_.get<int>();
-    }
-    std::string Text() const
-    {
-        if (!value_.is_string()) Fail("expected a text");
-        return value_.get<std::string>();
-    }
-    Vec3 Vector() const
-    {
-        if (!value_.is_array() || value_.size() != 3) Fail("expected an array of 3 numbers");
-        return {Element(0).Number(), Element(1).Number(), Element(2).Number()};
-    }
-    size_t ArraySize() const
-    {
-        if (!value_.is_array()) Fail("expected an array");
-        return value_.size();
-    }
-
-private:
-    std::string Join(const char* key) const { return path_.empty() ? std::string(key) : path_ + "." + key; }
-
-    const json& value_;
-    std::string path_;
-    const std::string& file_;
-};
-
-// Optional fields keep their defaults when absent.
-void Read(const Node& n, const char* key, float& out) { if (n.Has(key)) out = n.Child(key).Number(); }
-void Read(const Node& n, const char* key, int& out) { if (n.Has(key)) out = n.Child(key).Integer(); }
-void Read(const Node& n, const char* key, Vec3& out) { if (n.Has(key)) out = n.Child(key).Vector(); }
-
-void ReadPositive(const Node& n, const char* key, float& out)
-{
-    if (!n.Has(key)) return;
-    Node c = n.Child(key);
-    out = c.Number();
-    if (out <= 0.f) c.Fail("must be above 0");
-}
-
-void ReadFraction(const Node& n, const char* key, float& out)
-{
-    if (!n.Has(key)) return;
-    Node c = n.Child(key);
-    out = c.Number();
-    if (out < 0.f || out > 1.f) c.Fail("must lie between 0 and 1");
-}
+using Node = JsonNode<CarDefinitionError>;
 
 template <class E>
 void ReadEnum(const Node& n, const char* key, E& out, const std::map<std::string, E>& names)
@@ -132,11 +45,11 @@ const std::map<std::string, SpeedType> kSpeedTypes{{"MPH", SpeedType::MPH}, {"KP
 TyreFrictionDefinition ReadFriction(const Node& n, TyreFrictionDefinition f)
 {
     n.ExpectObject({"extremumSlip", "extremumValue", "asymptoteSlip", "asymptoteValue", "stiffness"});
-    ReadPositive(n, "extremumSlip", f.extremumSlip);
-    Read(n, "extremumValue", f.extremumValue);
-    ReadPositive(n, "asymptoteSlip", f.asymptoteSlip);
-    Read(n, "asymptoteValue", f.asymptoteValue);
-    Read(n, "stiffness", f.stiffness);
+    n.ReadPositive("extremumSlip", f.extremumSlip);
+    n.Read("extremumValue", f.extremumValue);
+    n.ReadPositive("asymptoteSlip", f.asymptoteSlip);
+    n.Read("asymptoteValue", f.asymptoteValue);
+    n.Read("stiffness", f.stiffness);
     if (f.asymptoteSlip <= f.extremumSlip) n.Fail("asymptoteSlip must be above extremumSlip");
     if (f.extremumValue < 0.f || f.asymptoteValue < 0.f || f.stiffness < 0.f) n.Fail("friction values must not be negative");
     return f;
@@ -174,7 +87,7 @@ std::vector<PartDefinition> ReadParts(const Node& car, const char* key)
         p.ExpectObject({"name", "style"});
         PartDefinition part;
         part.name = p.Child("name").Text();
-        Read(p, "style", part.style);
+        p.Read("style", part.style);
         if (part.style < 0 || part.style >= CarParts::kStyles)
             p.Child("style").Fail("must lie between 0 and " + std::to_string(CarParts::kStyles - 1));
         parts.push_back(std::move(part));
@@ -188,22 +101,22 @@ CarBodyShape ReadShape(const Node& n)
                     "tailTaper", "cabinRearBase", "cabinRoofRear", "cabinRoofFront", "cabinFrontBase", "cabinTopWidth",
                     "frontAxle", "rearAxle"});
     CarBodyShape s;
-    ReadPositive(n, "length", s.length);
-    ReadPositive(n, "width", s.width);
-    ReadPositive(n, "height", s.height);
-    ReadPositive(n, "groundClearance", s.groundClearance);
-    ReadPositive(n, "beltHeight", s.beltHeight);
-    ReadPositive(n, "noseHeight", s.noseHeight);
-    ReadPositive(n, "tailHeight", s.tailHeight);
-    ReadFraction(n, "noseTaper", s.noseTaper);
-    ReadFraction(n, "tailTaper", s.tailTaper);
-    ReadFraction(n, "cabinRearBase", s.cabinRearBase);
-    ReadFraction(n, "cabinRoofRear", s.cabinRoofRear);
-    ReadFraction(n, "cabinRoofFront", s.cabinRoofFront);
-    ReadFraction(n, "cabinFrontBase", s.cabinFrontBase);
-    ReadFraction(n, "cabinTopWidth", s.cabinTopWidth);
-    ReadFraction(n, "frontAxle", s.frontAxle);
-    ReadFraction(n, "rearAxle", s.rearAxle);
+    n.ReadPositive("length", s.length);
+    n.ReadPositive("width", s.width);
+    n.ReadPositive("height", s.height);
+    n.ReadPositive("groundClearance", s.groundClearance);
+    n.ReadPositive("beltHeight", s.beltHeight);
+    n.ReadPositive("noseHeight", s.noseHeight);
+    n.ReadPositive("tailHeight", s.tailHeight);
+    n.ReadFraction("noseTaper", s.noseTaper);
+    n.ReadFraction("tailTaper", s.tailTaper);
+    n.ReadFraction("cabinRearBase", s.cabinRearBase);
+    n.ReadFraction("cabinRoofRear", s.cabinRoofRear);
+    n.ReadFraction("cabinRoofFront", s.cabinRoofFront);
+    n.ReadFraction("cabinFrontBase", s.cabinFrontBase);
+    n.ReadFraction("cabinTopWidth", s.cabinTopWidth);
+    n.ReadFraction("frontAxle", s.frontAxle);
+    n.ReadFraction("rearAxle", s.rearAxle);
     if (!(s.groundClearance < s.beltHeight && s.beltHeight < s.height))
         n.Fail("needs groundClearance < beltHeight < height");
     if (!(s.cabinRearBase <= s.cabinRoofRear && s.cabinRoofRear <= s.cabinRoofFront && s.cabinRoofFront <= s.cabinFrontBase))
@@ -216,10 +129,10 @@ BodyDefinition ReadBody(const Node& n)
 {
     n.ExpectObject({"mass", "shape", "centerOfMass", "color"});
     BodyDefinition b;
-    ReadPositive(n, "mass", b.mass);
+    n.ReadPositive("mass", b.mass);
     if (n.Has("shape")) b.shape = ReadShape(n.Child("shape"));
-    Read(n, "centerOfMass", b.centerOfMass);
-    Read(n, "color", b.color);
+    n.Read("centerOfMass", b.centerOfMass);
+    n.Read("color", b.color);
     return b;
 }
 
@@ -227,18 +140,18 @@ WheelSetDefinition ReadWheels(const Node& n)
 {
     n.ExpectObject({"radius", "mass", "width", "dampingRate", "suspension", "forwardFriction", "sidewaysFriction"});
     WheelSetDefinition w;
-    ReadPositive(n, "radius", w.radius);
-    ReadPositive(n, "mass", w.mass);
-    ReadPositive(n, "width", w.width);
-    Read(n, "dampingRate", w.dampingRate);
+    n.ReadPositive("radius", w.radius);
+    n.ReadPositive("mass", w.mass);
+    n.ReadPositive("width", w.width);
+    n.Read("dampingRate", w.dampingRate);
     if (w.dampingRate < 0.f) n.Child("dampingRate").Fail("must not be negative");
     if (n.Has("suspension")) {
         Node s = n.Child("suspension");
         s.ExpectObject({"distance", "spring", "damper", "targetPosition"});
-        ReadPositive(s, "distance", w.suspension.distance);
-        ReadPositive(s, "spring", w.suspension.spring);
-        Read(s, "damper", w.suspension.damper);
-        ReadFraction(s, "targetPosition", w.suspension.targetPosition);
+        s.ReadPositive("distance", w.suspension.distance);
+        s.ReadPositive("spring", w.suspension.spring);
+        s.Read("damper", w.suspension.damper);
+        s.ReadFraction("targetPosition", w.suspension.targetPosition);
         if (w.suspension.damper < 0.f) s.Child("damper").Fail("must not be negative");
     }
     if (n.Has("forwardFriction")) w.forwardFriction = ReadFriction(n.Child("forwardFriction"), w.forwardFriction);
@@ -252,19 +165,19 @@ PlayerDriveDefinition ReadPlayer(const Node& n)
                     "downforce", "maxBoost", "boostRegen", "boostForce", "driveType", "initialHealth", "resistance"});
     PlayerDriveDefinition p;
     if (n.Has("motorTorque")) p.motorTorque = ReadCurve(n.Child("motorTorque"));
-    Read(n, "diffGearing", p.diffGearing);
-    Read(n, "brakeForce", p.brakeForce);
-    Read(n, "steerAngle", p.steerAngle);
-    Read(n, "steerSpeed", p.steerSpeed);
-    Read(n, "jumpVel", p.jumpVel);
-    Read(n, "driftIntensity", p.driftIntensity);
-    Read(n, "downforce", p.downforce);
-    ReadPositive(n, "maxBoost", p.maxBoost);
-    Read(n, "boostRegen", p.boostRegen);
-    Read(n, "boostForce", p.boostForce);
+    n.Read("diffGearing", p.diffGearing);
+    n.Read("brakeForce", p.brakeForce);
+    n.Read("steerAngle", p.steerAngle);
+    n.Read("steerSpeed", p.steerSpeed);
+    n.Read("jumpVel", p.jumpVel);
+    n.Read("driftIntensity", p.driftIntensity);
+    n.Read("downforce", p.downforce);
+    n.ReadPositive("maxBoost", p.maxBoost);
+    n.Read("boostRegen", p.boostRegen);
+    n.Read("boostForce", p.boostForce);
     ReadEnum(n, "driveType", p.driveType, kDriveTypes);
-    ReadPositive(n, "initialHealth", p.initialHealth);
-    Read(n, "resistance", p.resistance);
+    n.ReadPositive("initialHealth", p.initialHealth);
+    n.Read("resistance", p.resistance);
     if (p.resistance <= 0) n.Child("resistance").Fail("must be above 0");
     return p;
 }
@@ -276,18 +189,18 @@ OpponentDriveDefinition ReadOpponent(const Node& n)
                     "resistance"});
     OpponentDriveDefinition o;
     ReadEnum(n, "driveType", o.driveType, kDriveTypes);
-    Read(n, "maximumSteerAngle", o.maximumSteerAngle);
-    ReadFraction(n, "steerHelper", o.steerHelper);
-    ReadFraction(n, "tractionControl", o.tractionControl);
-    Read(n, "fullTorqueOverAllWheels", o.fullTorqueOverAllWheels);
-    Read(n, "reverseTorque", o.reverseTorque);
-    Read(n, "downforce", o.downforce);
+    n.Read("maximumSteerAngle", o.maximumSteerAngle);
+    n.ReadFraction("steerHelper", o.steerHelper);
+    n.ReadFraction("tractionControl", o.tractionControl);
+    n.Read("fullTorqueOverAllWheels", o.fullTorqueOverAllWheels);
+    n.Read("reverseTorque", o.reverseTorque);
+    n.Read("downforce", o.downforce);
     ReadEnum(n, "speedType", o.speedType, kSpeedTypes);
-    ReadPositive(n, "topspeed", o.topspeed);
-    ReadPositive(n, "slipLimit", o.slipLimit);
-    Read(n, "brakeTorque", o.brakeTorque);
-    ReadPositive(n, "initialHealth", o.initialHealth);
-    Read(n, "resistance", o.resistance);
+    n.ReadPositive("topspeed", o.topspeed);
+    n.ReadPositive("slipLimit", o.slipLimit);
+    n.Read("brakeTorque", o.brakeTorque);
+    n.ReadPositive("initialHealth", o.initialHealth);
+    n.Read("resistance", o.resistance);
     if (o.resistance <= 0) n.Child("resistance").Fail("must be above 0");
     return o;
 }
