@@ -1,6 +1,7 @@
 #include "vehicles/CarMeshes.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/mesh/CarBody.h"
@@ -18,6 +19,15 @@ std::shared_ptr<Material> Paint(Vec3 linearRgb)
 void AttachBody(GameObject& object, const CarBodyShape& shape, std::shared_ptr<Material> paint)
 {
     object.AddComponent<MeshRenderer>(CarBody::Build(shape), std::move(paint));
+    // Glass, lights and grille in their own colours: the paint doesn't tint them.
+    static const auto trim = [] {
+        auto m = std::make_shared<Material>(ShaderType::Standard, Vec4(1.f), "CarTrim");
+        m->SetFloat("_Glossiness", 0.8f);
+        return m;
+    }();
+    auto& trimObject = object.scene().CreateGameObject("Trim", &object.transform());
+    trimObject.layer = object.layer;
+    trimObject.AddComponent<MeshRenderer>(CarBody::BuildTrim(shape), trim);
 }
 
 void AttachKit(GameObject& object, int style, const CarBodyShape& shape, std::shared_ptr<Material> paint)
