@@ -1,0 +1,114 @@
+// The player's autopilot on real race scenes: it drives only through the driving
+// buttons, steers round what lies on its line, and without it the car stays put.
+#include "scenes/RaceEnvironment.h"
+
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+#include "platform/input/Input.h"
+#include "platform/ui/UISystem.h"
+#include "race/CarSpawn.h"
+#include "samples/PlayerAutopilot.h"
+#include "samples/WaypointCircuit.h"
+#include "scenes/TrackScene.h"
+#include "vehicles/WheelVehicle.h"
+#include "vehicles/btnControl.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace wl {
+namespace {
+
+const char* const kButtons[] = {"btnThrottle", "btnBrake", "btnLeft", "btnRight", "btnBoost", "btnHandbrake"};
+
+// A straight sprint with one box in the middle of the road.
+TrackDefinition StraightWithABox()
+{
+    TrackDefinition t;
+    t.id = 9;
+    t.name = "Test Straight";
+    t.sceneName = "Track9";
+    t.centreLine = {{Vec3(0.f, 0.f, 0.f)}, {Vec3(0.f, 0.f, 250.f)}, {Vec3(0.f, 0.f, 500.f)}};
+    t.roadWidth = 14.f;
+    t.spawn = {40.f, 0.f};
+    t.finish.s = 420.f;
+    ObstacleDefinition box;
+    box.at = {200.f, 0.5f};
+    box.size = Vec3(2.f, 1.5f, 2.f);
+    t.obstacles.push_back(box);
+    t.opponents.cars = {0};
+    return t;
+}
+
+struct Race {
+    test::SceneRunner run;
+    TrackScene built;
+    WheelVehicle* car = nullptr;
+
+    Race(const TrackDefinition& track, bool autopilot)
+    {
+        TrackSceneOptions options;
+        options.opponents = 0;
+        options.autopilot = autopilot;
+        built = BuildTrackScene(run.scene(), track, options);
+        run.Step();
+        car = built.carSpawn->vehicle;
+        EXPECT_TRUE(UIOf(run.scene()).Click("BtnStart"));
+    }
+    btnControl* Button(const char* name) { return run.scene().Find(name)->GetComponent<btnControl>(); }
+};
+
+TEST(PlayerAutopilot, DrivesThePlayersCarOnlyThroughTheDrivingButtons)
+{
+    test::RaceEnvironment env;
+    Race race(LoadTrackById(3), true);
+    std::map<std::string, bool> seenDown;
+    const Vec3 start = race.car->transform().position();
+    for (int frame = 0; frame < 500; ++frame) {  // 10 s: the countdown, then 7 s of driving
+        race.run.Step();
+        for (const char* b : kButtons) seenDown[b] = seenDown[b] || race.Button(b)->GetBtnIsDown();
+        EXPECT_EQ(Input::GetAxis("Drift"), 0.f);
+    }
+    EXPECT_TRUE(seenDown["btnThrottle"]);
+    EXPECT_TRUE(seenDown["btnLeft"]);
+    EXPECT_TRUE(seenDown["btnRight"]);
+    EXPECT_TRUE(seenDown["btnBoost"]);
+    EXPECT_GT(race.built.autopilot->progress(), race.built.circuit->ClosestDistance(start) + 50.f);
+    EXPECT_GT(race.car->speed, 30.f);  // km/h
+    // Once the race is over it lets go of everything.
+    StaticVars::gameOver = true;
+    race.run.Step(2);
+    for (const char* b : kButtons) EXPECT_FALSE(race.Button(b)->GetBtnIsDown()) << b;
+}
+
+TEST(PlayerAutopilot, WithoutItThePlayersCarDoesNotMove)
+{
+    test::RaceEnvironment env;
+    Race race(LoadTrackById(1), false);
+    race.run.StepSeconds(1.0);  // settled on its springs during the countdown
+    const Vec3 start = race.car->transform().position();
+    race.run.StepSeconds(10.0);
+    EXPECT_TRUE(StaticVars::start);
+    EXPECT_LT(glm::distance(race.car->transform().position(), start), 0.05f);
+}
+
+TEST(PlayerAutopilot, SteersRoundAnObstacleOnItsLineAndFinishesUnhurt)
+{
+    test::RaceEnvironment env;
+    const TrackDefinition track = StraightWithABox();
+    Race race(track, true);
+    float offsetPassing = 0.f;
+    for (int frame = 0; frame < 2500 && !StaticVars::gameOver; ++frame) {
+        race.run.Step();
+        const float s = race.built.autopilot->progress();
+        if (s > 199.f && s < 201.f) offsetPassing = race.built.circuit->LateralOffset(race.car->transform().position(), s);
+    }
+    EXPECT_TRUE(StaticVars::RaceComplete);
+    EXPECT_EQ(race.car->health, 100);
+    // Box from -0.5 to 1.5 m; the car (about 1.9 m wide) passes clear on its left.
+    EXPECT_LT(offsetPassing, -0.5f - 1.f);
+}
+
+}  // namespace
+}  // namespace wl
