@@ -6,7 +6,7 @@
 #include "platform/input/Input.h"
 #include "platform/physics/WheelCollider.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/ui/UISystem.h"
+#include "platform/ui/Button.h"
 #include "race/flags/StaticVars.h"
 #include "samples/WaypointCircuit.h"
 #include "vehicles/WheelVehicle.h"
@@ -22,11 +22,14 @@ const std::array<const char*, PlayerAutopilot::ButtonCount> PlayerAutopilot::kBu
 namespace {
 constexpr float kWheelbase = 2.6f;  // m, front to rear axle of the garage's cars
 constexpr float kKmhToMs = 1.f / 3.6f;
+constexpr int kFirstPointer = 3000;  // pointer ids of its "fingers", one per button
 }
 
 void PlayerAutopilot::Start()
 {
     if (GameObject* car = scene().FindWithTag("Player")) vehicle = car->GetComponent<WheelVehicle>();
+    for (int b = 0; b < ButtonCount; ++b)
+        if (GameObject* go = scene().Find(kButtonNames[static_cast<size_t>(b)])) buttons_[static_cast<size_t>(b)].Reset(go->GetComponent<Button>());
     Input::SetAxis("Drift", 0.f);
     if (!circuit || circuit->empty()) return;
     speedPlan_ = SpeedPlan(*circuit, corneringGrip, brakingGrip, topSpeed);
@@ -120,12 +123,20 @@ float PlayerAutopilot::PlannedOffset(float distance) const
     return best;
 }
 
-void PlayerAutopilot::Set(ButtonIndex button, bool down)
+void PlayerAutopilot::Set(ButtonIndex b, bool down)
 {
-    if (down_[button] == down) return;
-    UISystem& ui = UIOf(scene());
-    const bool done = down ? ui.PressDown(kButtonNames[button]) : ui.PressUp(kButtonNames[button]);
-    if (done || !down) down_[button] = down;
+    Button* button = buttons_[b].get();
+    // A button the UI let go of (its overlay was hidden) is no longer held.
+    if (down_[b] && (!button || button->heldPointerCount() == 0)) down_[b] = false;
+    if (down_[b] == down || !button) return;
+    const int pointer = kFirstPointer + static_cast<int>(b);
+    if (down) {
+        if (!button->IsInteractable()) return;  // hidden or disabled: a finger can't press it either
+        button->PointerDown(pointer);
+    } else {
+        button->PointerUp(pointer, true);
+    }
+    down_[b] = down;
 }
 
 void PlayerAutopilot::ReleaseAll()

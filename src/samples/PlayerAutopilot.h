@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/core/Ref.h"
 #include "samples/SpeedPlan.h"
 
 #include <array>
@@ -9,11 +10,12 @@
 
 namespace wl {
 
+class Button;
 class WaypointCircuit;
 class WheelVehicle;
 
 // Drives the player's car the way a player does: only by pressing and releasing
-// the six on-screen driving buttons (through the UI's scripted pointer presses)
+// the six on-screen driving buttons (pointer presses on them, as a finger gives)
 // and by setting the "Drift" axis. It follows the route's centre line, eases
 // around obstacles it sees on the road ahead, picks its speed from the bends
 // coming up and how hard the car can brake, boosts on the straights, and backs
@@ -60,6 +62,7 @@ private:
         float offset;  // m, line to take beside it
     };
     std::vector<Avoid> avoid_;
+    std::array<Ref<Button>, ButtonCount> buttons_;
     std::array<bool, ButtonCount> down_{};
     float progress_ = 0.f;
     float replanTimer_ = 0.f;     // s until obstacles are looked at again

@@ -29,6 +29,7 @@ void WheelEffectsSample::EmitTyreSmoke()
         skidTrail->transform().SetPosition(point);
         skidTrail->surfaceNormal = normal;
         skidTrail->emitting = true;
+        skidTrail->SetEnabled(true);
     }
     skidding_ = true;
 }
@@ -52,10 +53,19 @@ void WheelEffectsSample::EndSkidTrail()
     if (skidTrail) skidTrail->emitting = false;
 }
 
+void WheelEffectsSample::Start()
+{
+    // A trail costs a mesh rebuild every frame: it is switched on by the first skid.
+    if (skidTrail) skidTrail->SetEnabled(false);
+}
+
 void WheelEffectsSample::LateUpdate()
 {
+    if (!skidTrail) return;
+    // Once the last mark has faded the trail rests until the next skid.
+    if (!skidding_ && skidTrail->enabled() && skidTrail->pointCount() == 0) skidTrail->SetEnabled(false);
     // The mark follows the tyre while it is being laid.
-    if (!skidding_ || !skidTrail) return;
+    if (!skidding_) return;
     Vec3 point, normal;
     if (ContactPoint(point, normal)) {
         skidTrail->transform().SetPosition(point);

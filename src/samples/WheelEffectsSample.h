@@ -26,6 +26,7 @@ public:
     bool PlayingAudio() const override { return playingAudio_; }
     bool skidding() const { return skidding_; }  // a skid mark is being laid
 
+    void Start() override;
     void LateUpdate() override;
 
 private:

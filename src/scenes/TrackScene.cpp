@@ -56,6 +56,7 @@ constexpr float kOpponentCorneringGrip = 5.f;     // m/s²
 constexpr float kOpponentBrakingGrip = 4.f;       // m/s²
 constexpr float kOpponentSteerSensitivity = 0.02f;  // steering per degree of target bearing
 constexpr float kOpponentCautiousDistance = 40.f;   // m
+constexpr float kColliderPiece = 60.f;  // m of route per piece of road and barrier collider
 constexpr float kJumpSpeed = 20.f;                  // m/s over a ramp and its landing, for every driver
 
 std::vector<SpeedLimit> JumpLimits(const TrackDefinition& track)
@@ -92,6 +93,14 @@ std::shared_ptr<Mesh> FlatShaded(const TriangleMesh& tris, const std::string& na
     return b.Build(name);
 }
 
+// A static collider of triangles, unseen.
+GameObject& StaticCollider(Scene& scene, Transform& parent, const std::string& name, const TriangleMesh& tris)
+{
+    GameObject& go = scene.CreateGameObject(name, &parent);
+    go.AddComponent<MeshCollider>().SetMesh(tris.vertices, tris.indices);
+    return go;
+}
+
 // A static surface: triangle collider and, for the eye, the same triangles or a nicer mesh.
 GameObject& StaticSurface(Scene& scene, Transform& parent, const std::string& name, const TriangleMesh& tris,
                           std::shared_ptr<Mesh> look, std::shared_ptr<Material> material)
@@ -113,11 +122,25 @@ void BuildRoad(Scene& scene, Transform& root, const TrackDefinition& track, cons
         path.push_back({layout.FrameAt(s).position, layout.BankAt(s)});
     }
     auto roadLook = Extrude::AlongPath(path, Extrude::RoadProfile(track.roadWidth, 0.8f), track.closed);
-    StaticSurface(scene, root, "Road", layout.Road(), roadLook, mats.road);
-    StaticSurface(scene, root, "BarrierLeft", layout.Barrier(-1), nullptr, mats.barrier);
-    StaticSurface(scene, root, "BarrierRight", layout.Barrier(1), nullptr, mats.barrier);
+    scene.CreateGameObject("RoadSurface", &root).AddComponent<MeshRenderer>(roadLook, mats.road);
+    auto barrierLook = [&](int side) {
+        GameObject& go = scene.CreateGameObject(side < 0 ? "BarrierLeftSurface" : "BarrierRightSurface", &root);
+        go.AddComponent<MeshRenderer>(FlatShaded(layout.Barrier(side), go.name), mats.barrier);
+    };
+    barrierLook(-1);
+    barrierLook(1);
+    // Colliders in pieces along the route, so a wheel's ray or a car's contacts only
+    // search the piece of road around them.
+    const float length = layout.Stations(2.f).back();
+    const int pieces = std::max(1, static_cast<int>(std::ceil(length / kColliderPiece)));
+    for (int i = 0; i < pieces; ++i) {
+        const float from = length * static_cast<float>(i) / static_cast<float>(pieces);
+        const float to = length * static_cast<float>(i + 1) / static_cast<float>(pieces);
+        StaticCollider(scene, root, "Road", layout.Road(2.f, from, to));
+        StaticCollider(scene, root, "BarrierLeft", layout.Barrier(-1, 2.f, from, to));
+        StaticCollider(scene, root, "BarrierRight", layout.Barrier(1, 2.f, from, to));
+    }
     if (!track.closed) {
-        const float length = layout.Stations(2.f).back();
         StaticSurface(scene, root, "WallStart", layout.EndWall(0.f), nullptr, mats.barrier);
         StaticSurface(scene, root, "WallEnd", layout.EndWall(length), nullptr, mats.barrier);
     }
@@ -235,12 +258,15 @@ void AddWheelEffects(Scene& scene, GameObject& car, CarController& drivetrain, c
         source.loop = true;
         source.volume = 0.5f;
         effects.skidSource = &source;
-        GameObject& trailGo = scene.CreateGameObject("SkidTrail", nullptr);
-        auto& trail = trailGo.AddComponent<TrailRenderer>();
-        trail.material = mats.skid;
-        trail.emitting = false;
-        trail.time = 6.f;
-        effects.skidTrail = &trail;
+        if (i >= 2) {  // skid marks from the rear wheels, which slide the most
+            GameObject& trailGo = scene.CreateGameObject("SkidTrail", nullptr);
+            auto& trail = trailGo.AddComponent<TrailRenderer>();
+            trail.material = mats.skid;
+            trail.emitting = false;
+            trail.time = 4.f;
+            trail.minVertexDistance = 1.f;  // m: marks made of fewer, longer pieces
+            effects.skidTrail = &trail;
+        }
         drivetrain.m_WheelEffects[static_cast<size_t>(i)] = &effects;
     }
 }

@@ -58,20 +58,21 @@ Vec3 TrackLayout::SurfacePoint(float s, float lateral) const
     return f.position + f.right * lateral;
 }
 
-std::vector<float> TrackLayout::Stations(float spacing) const
+std::vector<float> TrackLayout::Stations(float spacing, float from, float to) const
 {
-    const float length = circuit_.length();
+    if (to < 0.f) to = circuit_.length();
+    const float length = std::max(to - from, 0.f);
     const int count = std::max(1, static_cast<int>(std::ceil(length / spacing)));
     std::vector<float> out;
-    for (int i = 0; i <= count; ++i) out.push_back(length * static_cast<float>(i) / static_cast<float>(count));
+    for (int i = 0; i <= count; ++i) out.push_back(from + length * static_cast<float>(i) / static_cast<float>(count));
     return out;
 }
 
-TriangleMesh TrackLayout::Road(float spacing) const
+TriangleMesh TrackLayout::Road(float spacing, float from, float to) const
 {
     TriangleMesh mesh;
     const float half = barrierInset() + track_.barriers.thickness + 1.f;
-    const auto stations = Stations(spacing);
+    const auto stations = Stations(spacing, from, to);
     for (size_t i = 1; i < stations.size(); ++i) {
         const TrackFrame a = FrameAt(stations[i - 1]), b = FrameAt(stations[i]);
         // Seen from above, clockwise: left-near, left-far, right-far, right-near.
@@ -81,7 +82,7 @@ TriangleMesh TrackLayout::Road(float spacing) const
     return mesh;
 }
 
-TriangleMesh TrackLayout::Barrier(int side, float spacing) const
+TriangleMesh TrackLayout::Barrier(int side, float spacing, float from, float to) const
 {
     TriangleMesh mesh;
     const float inner = barrierInset();
@@ -89,7 +90,7 @@ TriangleMesh TrackLayout::Barrier(int side, float spacing) const
     const float height = track_.barriers.height;
     const float sink = 0.5f;  // m below the road, so no gap opens under a banked edge
     const float sign = side < 0 ? -1.f : 1.f;
-    const auto stations = Stations(spacing);
+    const auto stations = Stations(spacing, from, to);
     struct Section {
         Vec3 innerBottom, innerTop, outerTop, outerBottom;
     };

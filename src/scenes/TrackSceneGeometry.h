@@ -37,17 +37,19 @@ public:
     TrackFrame FrameAt(float s) const;
     // A point on the road surface: `lateral` m right of the centre line.
     Vec3 SurfacePoint(float s, float lateral) const;
-    // Distances at which the road is cut into strips, about `spacing` m apart.
-    std::vector<float> Stations(float spacing) const;
+    // Distances at which the road is cut into strips, about `spacing` m apart, from
+    // `from` to `to` (to the end of the route when `to` is negative).
+    std::vector<float> Stations(float spacing, float from = 0.f, float to = -1.f) const;
 
     float halfRoad() const { return track_.roadWidth * 0.5f; }
     // Distance from the centre line to the inner face of each barrier (m).
     float barrierInset() const { return halfRoad() + track_.barriers.margin; }
 
-    // The drivable surface, from barrier to barrier and a little beyond.
-    TriangleMesh Road(float spacing = 2.f) const;
+    // The drivable surface, from barrier to barrier and a little beyond, between two
+    // distances along the route (the whole route by default).
+    TriangleMesh Road(float spacing = 2.f, float from = 0.f, float to = -1.f) const;
     // One side's barrier (side -1 left, +1 right): inner face, top and outer face.
-    TriangleMesh Barrier(int side, float spacing = 2.f) const;
+    TriangleMesh Barrier(int side, float spacing = 2.f, float from = 0.f, float to = -1.f) const;
     // A wall across the road at a distance (the ends of an open route).
     TriangleMesh EndWall(float s) const;
     // A jump on the road: up to its lip, across its top, down its landing slope.

@@ -1,0 +1,80 @@
+// A whole race simulated headless: track 1 with seven opponents and the player's car
+// on autopilot, from the start control through the countdown and 60 s of racing
+// (3150 frames of 0.02 s). Reports how many times faster than real time it runs on
+// one core ("x_realtime") and the process's peak resident memory.
+#include "platform/audio/AudioBackend.h"
+#include "platform/core/Paths.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Settings.h"
+#include "platform/core/Time.h"
+#include "platform/input/Input.h"
+#include "platform/ui/UISystem.h"
+#include "race/flags/StaticVars.h"
+#include "scenes/TrackScene.h"
+#include "vehicles/CarController.h"
+
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <filesystem>
+#include <memory>
+
+using namespace wl;
+
+namespace {
+
+constexpr double kSimulated = 3.0 + 60.0;  // s of game time: countdown, then the race clock
+constexpr int kFrames = static_cast<int>(kSimulated / 0.02 + 0.5);
+
+double PeakResidentMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;  // ru_maxrss is in KiB on Linux
+}
+
+}  // namespace
+
+static void RaceSixtySecondsSevenOpponents(benchmark::State& state)
+{
+    Paths::SetApplicationDataPath(Paths::ExecutableFolder().parent_path() / "src/app");
+    const auto data = std::filesystem::temp_directory_path() / "wreckline-bench-race-sim";
+    std::filesystem::remove_all(data);
+    Paths::SetPersistentDataPath(data);
+    Settings::Open(data / "settings.json");
+    AudioBackend::Install(nullptr);
+    const TrackDefinition track = LoadTrackById(1);
+    TrackSceneOptions options;
+    options.opponents = 7;
+    options.autopilot = true;
+
+    int completed = 0, destroyed = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Time::Reset();
+        Random::InitState(static_cast<uint32_t>(state.iterations() + 1));
+        StaticVars::RestoreVars();
+        Input::Reset();
+        auto scene = std::make_unique<Scene>("Track1");
+        const TrackScene built = BuildTrackScene(*scene, track, options);
+        scene->Frame(0.02);
+        UIOf(*scene).Click("BtnStart");
+        state.ResumeTiming();
+
+        for (int i = 0; i < kFrames; ++i) scene->Frame(0.02);
+
+        state.PauseTiming();
+        completed += StaticVars::RaceComplete ? 1 : 0;
+        for (GameObject* car : built.opponentCars) destroyed += car->GetComponent<CarController>()->destroyed ? 1 : 0;
+        scene.reset();
+        state.ResumeTiming();
+    }
+    state.counters["x_realtime"] = benchmark::Counter(kSimulated, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["peak_rss_MB"] = PeakResidentMegabytes();
+    state.counters["completed"] = benchmark::Counter(completed, benchmark::Counter::kAvgIterations);
+    state.counters["opponents_destroyed"] = benchmark::Counter(destroyed, benchmark::Counter::kAvgIterations);
+    Settings::CloseForTesting();
+    std::filesystem::remove_all(data);
+}
+BENCHMARK(RaceSixtySecondsSevenOpponents)->Unit(benchmark::kMillisecond)->Iterations(5);
