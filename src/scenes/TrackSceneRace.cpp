@@ -13,10 +13,11 @@
 #include "platform/ui/UISystem.h"
 #include "race/CarSpawn.h"
 #include "race/Chronometer.h"
+#include "race/FinishLine.h"
 #include "race/Opponents.h"
 #include "race/flags/StaticVars.h"
+#include "scenes/SceneList.h"
 #include "scenes/TrackScene.h"
-#include "race/FinishLine.h"
 #include "vehicles/CarController.h"
 #include "vehicles/CarDefinition.h"
 #include "vehicles/WheelVehicle.h"
@@ -82,14 +83,10 @@ RaceResult RunTrackRace(const RaceSetup& setup)
     const int32_t balanceBefore = Credits(SceneManager::ActiveScene());
     if (setup.car) Settings::SetInt(SettingsKeys::CarSelected, *setup.car);
 
-    // The track's race scene, built with this run's options (restart reloads it the same way).
-    auto built = std::make_shared<TrackScene>();
-    const TrackSceneOptions options{setup.opponents, setup.autopilot};
-    SceneManager::Register(track.sceneName, [track, options, built](Scene& s) { *built = BuildTrackScene(s, track, options); });
-    const bool loaded = SceneManager::LoadSceneNow(track.sceneName);
-    const int trackId = track.id;
-    SceneManager::Register(track.sceneName, [trackId](Scene& s) { BuildTrackScene(s, trackId); });
-    if (!loaded) throw RaceSetupError("the race scene " + track.sceneName + " couldn't be loaded");
+    // The track's registered race scene, built with this run's options (a restart
+    // reloads it the same way).
+    SetRegisteredRaceOptions(TrackSceneOptions{setup.opponents, setup.autopilot});
+    if (!SceneManager::LoadSceneNow(track.sceneName)) throw RaceSetupError("the race scene " + track.sceneName + " couldn't be loaded");
     SceneManager::Frame(Time::fixedDeltaTime);
 
     Scene* scene = SceneManager::ActiveScene();
@@ -99,9 +96,10 @@ RaceResult RunTrackRace(const RaceSetup& setup)
     RaceResult r;
     r.track = track.id;
     r.car = Settings::GetInt(SettingsKeys::CarSelected);
-    r.opponents = static_cast<int>(built->opponentCars.size());
+    auto* opponents = scene->FindObjectOfType<Opponents>();
+    r.opponents = opponents ? static_cast<int>(opponents->opponents.size()) : 0;
     Ref<FinishWatcher> watcher;
-    if (built->finishLine) watcher.Reset(&built->finishLine->gameObject().AddComponent<FinishWatcher>());
+    if (auto* finish = scene->FindObjectOfType<FinishLine>()) watcher.Reset(&finish->gameObject().AddComponent<FinishWatcher>());
 
     while (Time::time() - startedAt < setup.maxGameTime && SceneManager::ActiveScene() == scene) {
         SceneManager::Frame(Time::fixedDeltaTime);
@@ -111,9 +109,9 @@ RaceResult RunTrackRace(const RaceSetup& setup)
     r.outcome = Outcome();
     if (watcher) r.opponentsFinished = static_cast<int>(watcher->opponents.size());
     if (SceneManager::ActiveScene() == scene) {
-        if (built->ui.chronometer) r.timeRemaining = built->ui.chronometer->time;
-        if (built->carSpawn && built->carSpawn->vehicle) r.health = built->carSpawn->vehicle->health;
-        if (built->opponents) r.destroyed = built->opponents->GetOpponentsDestroyed();
+        if (auto* clock = scene->FindObjectOfType<Chronometer>()) r.timeRemaining = clock->time;
+        if (auto* spawn = scene->FindObjectOfType<CarSpawn>(); spawn && spawn->vehicle) r.health = spawn->vehicle->health;
+        if (opponents) r.destroyed = opponents->GetOpponentsDestroyed();
         r.balance = Credits(scene);
         r.reward = r.balance - balanceBefore;
     }
