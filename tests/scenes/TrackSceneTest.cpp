@@ -157,3 +157,38 @@ TEST(TrackScene, ATrackAskingForACarTheGarageLacksIsRefused)
 
 }  // namespace
 }  // namespace wl
+
+namespace wl {
+namespace {
+
+TEST(TrackScene, AJumpRisesToItsLipAndSlopesBackDownToTheRoad)
+{
+    test::RaceEnvironment env;
+    TrackDefinition track = LoadTrackById(4);
+    RampDefinition ramp;
+    ramp.at = {200.f, 0.f};
+    ramp.length = 8.f;
+    ramp.width = track.roadWidth;
+    ramp.height = 0.6f;
+    ramp.top = 2.f;
+    ramp.down = 10.f;
+    track.ramps = {ramp};
+    track.obstacles.clear();
+    test::SceneRunner run;
+    const TrackScene built = BuildTrackScene(run.scene(), track);
+    auto heightAt = [&](float s) {
+        const Vec3 p = built.circuit->GetRoutePosition(s);
+        RaycastHit hit;
+        EXPECT_TRUE(Physics::Raycast(run.scene(), p + Vec3(0.f, 3.f, 0.f), Vec3(0.f, -1.f, 0.f), hit, 6.f));
+        return std::pair(hit.point.y - p.y, hit.collider->gameObject().name);
+    };
+    EXPECT_EQ(heightAt(190.f).second, "Road");
+    EXPECT_NEAR(heightAt(204.f).first, 0.3f, 0.05f);   // halfway up
+    EXPECT_NEAR(heightAt(209.f).first, 0.6f, 0.02f);   // on the top
+    EXPECT_EQ(heightAt(209.f).second, "Ramp1");
+    EXPECT_NEAR(heightAt(215.f).first, 0.3f, 0.05f);   // halfway down the landing slope
+    EXPECT_EQ(heightAt(225.f).second, "Road");
+}
+
+}  // namespace
+}  // namespace wl
