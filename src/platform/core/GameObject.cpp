@@ -11,11 +11,11 @@ GameObject::GameObject(Scene& scene, std::string objectName)
 
 GameObject::~GameObject() = default;
 
-bool GameObject::activeInHierarchy() const
+bool GameObject::ComputeActiveInHierarchy() const
 {
     if (!activeSelf_) return false;
     const Transform* p = transform_.parent();
-    return p ? p->gameObject().activeInHierarchy() : true;
+    return p ? p->gameObject().activeInHierarchy_ : true;
 }
 
 void GameObject::SetActive(bool value)
@@ -28,12 +28,13 @@ void GameObject::SetActive(bool value)
 
 void GameObject::HierarchyActiveMayHaveChanged(bool wasActiveInHierarchy)
 {
-    bool now = activeInHierarchy();
+    bool now = ComputeActiveInHierarchy();
     if (now != wasActiveInHierarchy) ApplyActiveChange(now);
 }
 
 void GameObject::ApplyActiveChange(bool nowActive)
 {
+    activeInHierarchy_ = nowActive;
     for (size_t i = 0; i < components_.size(); ++i) {
         Component& c = *components_[i];
         if (c.destroyPending_ || c.waitingInBatch_) continue;

@@ -28,7 +28,8 @@ public:
     Scene& scene() const { return *scene_; }
 
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    // Active itself and every ancestor active (kept up to date on every change).
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool value);
     bool CompareTag(std::string_view t) const { return tag == t; }
     bool destroyPending() const { return destroyPending_; }
@@ -64,7 +65,10 @@ private:
 
     Scene* scene_;
     Transform transform_;
+    bool ComputeActiveInHierarchy() const;
+
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
     bool destroyPending_ = false;
     std::vector<std::unique_ptr<Component>> components_;
 };

@@ -26,6 +26,7 @@ void Scene::Teardown()
         if (c->awakened_) CallSafely(*c, "OnDestroy", [](Component& x) { x.OnDestroy(); });
     }
     components_.clear();
+    ++componentsGeneration_;
     objects_.clear();
     systemsOrdered_.clear();
     systems_.clear();
@@ -83,6 +84,7 @@ Scene::BuildScope::~BuildScope()
 void Scene::ComponentAdded(Component& c)
 {
     components_.push_back(&c);
+    ++componentsGeneration_;
     if (!buildBatches_.empty()) {
         c.waitingInBatch_ = true;
         buildBatches_.back().push_back(&c);
@@ -262,6 +264,7 @@ void Scene::RunDestruction()
 
         std::unordered_set<Component*> gone(endingComponents.begin(), endingComponents.end());
         std::erase_if(components_, [&](Component* c) { return gone.count(c) > 0; });
+        ++componentsGeneration_;
         for (auto& batch : buildBatches_) std::erase_if(batch, [&](Component* c) { return gone.count(c) > 0; });
         for (Component* c : lone) {
             auto& owned = c->gameObject().components_;

@@ -6,6 +6,7 @@
 #include "platform/core/SceneSystem.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <exception>
 #include <map>
 #include <memory>
@@ -99,6 +100,17 @@ private:
     std::vector<Component*> componentDestroyQueue_;
     double fixedAccumulator_ = 0.0;
     bool tearingDown_ = false;
+
+    // Components of each looked-up type, in creation order, rebuilt when the
+    // component list has changed since (lookups happen every frame; additions and
+    // removals are rare).
+    template <class T> const std::vector<void*>& AllOfType() const;
+    struct TypeCache {
+        uint64_t generation = ~uint64_t{0};
+        std::vector<void*> items;  // T*, stored untyped
+    };
+    mutable std::map<std::type_index, TypeCache> typeCache_;
+    uint64_t componentsGeneration_ = 0;
 };
 
 template <class F>
@@ -114,12 +126,26 @@ void Scene::CallSafely(Component& component, const char* hook, F&& call)
 }
 
 template <class T>
+const std::vector<void*>& Scene::AllOfType() const
+{
+    TypeCache& entry = typeCache_[std::type_index(typeid(T))];
+    if (entry.generation != componentsGeneration_) {
+        entry.items.clear();
+        for (Component* c : components_)
+            if (auto* t = dynamic_cast<T*>(c)) entry.items.push_back(static_cast<void*>(t));
+        entry.generation = componentsGeneration_;
+    }
+    return entry.items;
+}
+
+template <class T>
 T* Scene::FindObjectOfType(bool includeInactive) const
 {
-    for (Component* c : components_)
-        if (auto* t = dynamic_cast<T*>(c); t && !c->destroyPending() &&
-                                           (includeInactive || c->gameObject().activeInHierarchy()))
-            return t;
+    for (void* p : AllOfType<T>()) {
+        T* t = static_cast<T*>(p);
+        const Component* c = t;
+        if (!c->destroyPending() && (includeInactive || c->gameObject().activeInHierarchy())) return t;
+    }
     return nullptr;
 }
 
@@ -127,10 +153,11 @@ template <class T>
 std::vector<T*> Scene::FindObjectsOfType(bool includeInactive) const
 {
     std::vector<T*> out;
-    for (Component* c : components_)
-        if (auto* t = dynamic_cast<T*>(c); t && !c->destroyPending() &&
-                                           (includeInactive || c->gameObject().activeInHierarchy()))
-            out.push_back(t);
+    for (void* p : AllOfType<T>()) {
+        T* t = static_cast<T*>(p);
+        const Component* c = t;
+        if (!c->destroyPending() && (includeInactive || c->gameObject().activeInHierarchy())) out.push_back(t);
+    }
     return out;
 }
 

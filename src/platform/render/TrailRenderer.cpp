@@ -9,7 +9,17 @@ void TrailRenderer::Clear()
 {
     points_.clear();
     wasEmitting_ = false;
-    RebuildMesh(Time::time());
+    changedAt_ = Time::time();
+    meshStale_ = true;
+}
+
+const std::shared_ptr<Mesh>& TrailRenderer::mesh() const
+{
+    if (meshStale_) {
+        meshStale_ = false;
+        RebuildMesh(changedAt_);
+    }
+    return mesh_;
 }
 
 void TrailRenderer::Start() { mesh_->name = name() + " trail"; }
@@ -37,10 +47,11 @@ void TrailRenderer::LateUpdate()
             AddPoint(p, n, now);
     }
     wasEmitting_ = emitting;
-    RebuildMesh(now);
+    changedAt_ = now;
+    meshStale_ = true;
 }
 
-void TrailRenderer::RebuildMesh(double now)
+void TrailRenderer::RebuildMesh(double now) const
 {
     Mesh& m = *mesh_;
     m.vertices.clear();

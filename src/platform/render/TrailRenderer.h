@@ -13,8 +13,8 @@ namespace wl {
 // marks): each frame while `emitting`, a point is added once the object has moved
 // minVertexDistance; points older than `time` seconds of game time fade out and
 // go. Turning emitting off and on again starts a new, separate strip. The ribbon
-// mesh is rebuilt in world space after each frame's updates, with or without a
-// window.
+// mesh is built in world space when it is asked for after a change (by the
+// renderer or anyone else), so headless runs don't pay for it.
 class TrailRenderer : public Component {
 public:
     std::shared_ptr<Material> material;
@@ -33,7 +33,7 @@ public:
 
     void Clear();
     size_t pointCount() const { return points_.size(); }
-    const std::shared_ptr<Mesh>& mesh() const { return mesh_; }
+    const std::shared_ptr<Mesh>& mesh() const;
 
     void Start() override;
     void LateUpdate() override;
@@ -46,11 +46,13 @@ private:
         bool startsStrip; // not joined to the point before it
     };
     void AddPoint(Vec3 position, Vec3 normal, double now);
-    void RebuildMesh(double now);
+    void RebuildMesh(double now) const;
 
     std::deque<Point> points_;
     std::shared_ptr<Mesh> mesh_ = std::make_shared<Mesh>();
     bool wasEmitting_ = false;
+    mutable bool meshStale_ = false;
+    double changedAt_ = 0.0;  // s of game time of the last change, for the fade
 };
 
 }  // namespace wl
