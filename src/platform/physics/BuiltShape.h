@@ -3,6 +3,7 @@
 #include "platform/core/Math.h"
 
 #include <btBulletCollisionCommon.h>
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 
 #include <memory>
 #include <vector>
@@ -14,6 +15,7 @@ struct BuiltShape {
     std::vector<float> vertices;  // triangle meshes: scaled vertex positions, x y z
     std::vector<int> indices;
     std::unique_ptr<btStridingMeshInterface> mesh;
+    std::unique_ptr<btTriangleInfoMap> edges;  // triangle meshes: which edges are inner, for smooth contacts
     std::unique_ptr<btCollisionShape> shape;
 
     Vec3 offset{0.f};         // shape origin in the collider object's frame (scaled), m

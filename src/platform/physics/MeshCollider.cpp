@@ -77,7 +77,12 @@ std::unique_ptr<BuiltShape> MeshCollider::BuildShape(Vec3 scale, bool forDynamic
     built->mesh = std::make_unique<btTriangleIndexVertexArray>(
         static_cast<int>(built->indices.size() / 3), built->indices.data(), static_cast<int>(3 * sizeof(int)),
         static_cast<int>(vertices_.size()), built->vertices.data(), static_cast<int>(3 * sizeof(float)));
-    built->shape = std::make_unique<btBvhTriangleMeshShape>(built->mesh.get(), true);
+    auto triangles = std::make_unique<btBvhTriangleMeshShape>(built->mesh.get(), true);
+    // Marks the edges shared by neighbouring triangles, so a hull crossing them is
+    // pushed along the surface's normal rather than the edge's (see PhysicsWorld).
+    built->edges = std::make_unique<btTriangleInfoMap>();
+    btGenerateInternalEdgeInfo(triangles.get(), built->edges.get());
+    built->shape = std::move(triangles);
     built->triangles = true;
     return built;
 }

@@ -19,10 +19,16 @@ namespace {
 
 constexpr int kMaxSubsteps = 16;
 
-// Touching surfaces use the average friction and bounciness of their colliders.
-bool CombineMaterials(btManifoldPoint& point, const btCollisionObjectWrapper* w0, int, int index0,
-                      const btCollisionObjectWrapper* w1, int, int index1)
+// Bullet's hook for every new contact point (one global for all worlds; every object
+// of ours asks for it). Touching surfaces use the average friction and bounciness of
+// their colliders. On a static triangle mesh, a point near an inner edge between two
+// triangles gets the surface's normal instead of the edge's, which would tilt it and
+// spin the body. Bullet puts the mesh second in a convex–mesh pair.
+bool OnContactAdded(btManifoldPoint& point, const btCollisionObjectWrapper* w0, int, int index0,
+                    const btCollisionObjectWrapper* w1, int partId1, int index1)
 {
+    if (w1->getCollisionObject()->getCollisionShape()->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE)
+        btAdjustInternalEdgeContacts(point, w1, w0, partId1, index1);
     const Collider* c0 = ColliderOf(w0->getCollisionObject(), index0);
     const Collider* c1 = ColliderOf(w1->getCollisionObject(), index1);
     if (c0 && c1) {
@@ -76,7 +82,11 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o)
     world->setForceUpdateAllAabbs(false);
     // No bounce for gentle touches, so resting contacts stay quiet.
     world->getSolverInfo().m_restitutionVelocityThreshold = 2.f;
-    gContactAddedCallback = &CombineMaterials;
+    static const bool contactHookInstalled = [] {
+        gContactAddedCallback = &OnContactAdded;
+        return true;
+    }();
+    (void)contactHookInstalled;
 }
 
 PhysicsWorld::Impl::~Impl()
