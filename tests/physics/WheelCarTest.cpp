@@ -1,5 +1,6 @@
 #include "physics/TestCar.h"
 #include "platform/core/Time.h"
+#include "platform/physics/Collision.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "support/TestSupport.h"
 
@@ -68,6 +69,26 @@ TEST_F(WheelCar, RestsOnItsSuspensionAndHoldsStill)
     }
     EXPECT_LT(wander, 0.002f);
     EXPECT_TRUE(car.body->IsSleeping());
+}
+
+// Counts the contacts its body's collider makes.
+class BodyTouches : public Component {
+public:
+    int count = 0;
+    void OnCollisionEnter(const Collision&) override { ++count; }
+};
+
+// Its top of travel sits inside the body's clearance: a hard landing bottoms the
+// suspension out on its stops and the body never reaches the floor.
+TEST_F(WheelCar, AHardLandingStopsOnTheWheelsNotTheBody)
+{
+    Build();
+    auto& touches = car.root->AddComponent<BodyTouches>();
+    car.body->SetPosition(Vec3(0.f, RestHeight() + 3.f, 0.f));
+    runner.StepSeconds(3.0);
+    EXPECT_EQ(touches.count, 0);
+    EXPECT_NEAR(Position().y, RestHeight(), 0.01f);
+    for (WheelCollider* w : car.wheels) EXPECT_TRUE(w->isGrounded());
 }
 
 TEST_F(WheelCar, ANoseHeavyCarLoadsItsFrontWheelsAndStillRestsLevel)

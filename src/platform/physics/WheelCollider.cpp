@@ -19,6 +19,7 @@ constexpr float kSlipReferenceFloor = 1.f;  // m/s: slip is measured against at 
 constexpr float kStaticSpeed = 1.f;         // m/s: below it the tyre blends into static friction
 constexpr float kWakeTorque = 1.f;          // N·m of drive that wakes a sleeping car
 constexpr int kHoldRounds = 3;              // extra rounds for tyres that hold still
+constexpr float kBumpStopRecovery = 0.2f;   // share of a bottomed-out wheel's overlap undone per step
 
 float Inertia(const WheelCollider& w)
 {
@@ -192,6 +193,13 @@ bool WheelCollider::Suspend(PhysicsWorld& world, RigidBody& owner, float dt)
     contact_.drift = owner.useGravity() ? world.gravity() * dt : Vec3(0.f);
     contact_.load = std::max(0.f, weight + suspensionSpring.spring * (compression_ - targetCompression) +
                                       suspensionSpring.damper * compressionSpeed);
+    // Bump stop: the wheel stops its corner of the body at the top of its travel (within
+    // this step if it is closing too fast to stop short of it) and pushes back out of
+    // the ground, rather than letting the body come down onto it.
+    const float room = travel - (reach - ground.fraction * reach);  // < 0: past the stop
+    const float excessSpeed = compressionSpeed - std::max(room, 0.f) / dt;
+    if (excessSpeed > 0.f) contact_.load += sprungMass_ * excessSpeed / dt;
+    if (room < 0.f) contact_.load += sprungMass_ * kBumpStopRecovery * -room / (dt * dt);
     contact_.forcePoint = top - up * (travel - targetCompression + r - forceAppPointDistance);
     contact_.up = up;
     hit_.force = contact_.load;
