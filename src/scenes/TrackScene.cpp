@@ -26,6 +26,8 @@
 #include "race/FinishLine.h"
 #include "race/Opponents.h"
 #include "race/RaceComplete.h"
+#include "samples/BrakeLight.h"
+#include "samples/CarAudio.h"
 #include "samples/PlayerAutopilot.h"
 #include "scenes/RaceHud.h"
 #include "samples/SpeedPlan.h"
@@ -271,6 +273,13 @@ void AddWheelEffects(Scene& scene, GameObject& car, CarController& drivetrain, c
     }
 }
 
+// Engine sound and brake lights, on any car.
+void AddEngineAndBrakeLights(GameObject& car, const CarBodyShape& shape)
+{
+    car.AddComponent<CarAudio>();
+    BrakeLight::Attach(car, shape);
+}
+
 void BuildOpponents(Scene& scene, const TrackDefinition& track, const TrackLayout& layout,
                     const std::vector<CarDefinition>& cars, int count, const TrackMaterials& mats, TrackScene& out)
 {
@@ -307,6 +316,7 @@ void BuildOpponents(Scene& scene, const TrackDefinition& track, const TrackLayou
         driver->m_LateralWanderDistance = std::min(driver->m_LateralWanderDistance, track.roadWidth * 0.1f);
         if (auto* damage = car.GetComponent<DamageIA>()) damage->waypointProgressTracker = &tracker;
         if (auto* drivetrain = car.GetComponent<CarController>()) AddWheelEffects(scene, car, *drivetrain, mats);
+        AddEngineAndBrakeLights(car, def.body.shape);
         out.opponentCars.push_back(&car);
     }
 }
@@ -390,6 +400,12 @@ TrackScene BuildTrackScene(Scene& scene, const TrackDefinition& track, const Tra
     spawnGo.transform().SetPositionAndRotation(spawnPosition, spawnRotation);
     out.carSpawn = &spawnGo.AddComponent<CarSpawn>();
     out.carSpawn->Cars = RacePlayerCarPrefabs(cars);
+    for (size_t i = 0; i < out.carSpawn->Cars.size(); ++i)
+        out.carSpawn->Cars[i] = [race = std::move(out.carSpawn->Cars[i]), shape = cars[i].body.shape](Scene& s) -> GameObject& {
+            GameObject& car = race(s);
+            AddEngineAndBrakeLights(car, shape);
+            return car;
+        };
     out.carSpawnGO = &spawnGo;
     BuildRaceHud(scene, spawnGo);
 

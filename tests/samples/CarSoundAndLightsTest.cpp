@@ -1,0 +1,175 @@
+// Engine sound and brake lights on the shipped cars, driven in a real physics world.
+#include "vehicles/CarWorld.h"
+
+#include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/GameObject.h"
+#include "platform/render/Material.h"
+#include "race/flags/StaticVars.h"
+#include "samples/BrakeLight.h"
+#include "samples/CarAudio.h"
+#include "vehicles/CarAIControl.h"
+#include "vehicles/CarController.h"
+#include "vehicles/WheelVehicle.h"
+#include "vehicles/btnControl.h"
+
+#include <gtest/gtest.h>
+
+namespace wl {
+namespace {
+
+using test::CarWorld;
+
+// Gives the drivetrain one command every physics step, in place of its driver.
+struct Commander : Component {
+    CarController* drivetrain = nullptr;
+    float accel = 0.f, footbrake = 0.f;
+    void FixedUpdate() override { drivetrain->Move(0.f, accel, footbrake, 0.f); }
+};
+
+// An opponent car with its engine sound and brake lights, commanded by the test.
+struct OpponentCar : ::testing::Test {
+    CarWorld world;
+    CarController& car = world.OpponentCar(CarWorld::ShippedCar(0));
+    CarAudio& audio = car.gameObject().AddComponent<CarAudio>();
+    BrakeLight& light = BrakeLight::Attach(car.gameObject(), CarWorld::ShippedCar(0).body.shape);
+    Commander& command = car.gameObject().AddComponent<Commander>();
+
+    OpponentCar()
+    {
+        command.drivetrain = &car;
+        car.GetComponent<CarAIControl>()->SetEnabled(false);
+        world.StepSeconds(1.0);
+    }
+    Vec4 Emission() const { return light.material->GetColor("_EmissionColor"); }
+};
+
+TEST_F(OpponentCar, EnginePitchAndVolumeRiseWithRevsAndAccelerator)
+{
+    ASSERT_NE(audio.source, nullptr);
+    ASSERT_NE(audio.source->clip, nullptr);
+    EXPECT_TRUE(audio.source->loop);
+    EXPECT_TRUE(audio.source->isPlaying());
+    const float idlePitch = audio.source->pitch, idleVolume = audio.source->volume;
+    EXPECT_NEAR(idlePitch, audio.lowPitch, 0.1f);
+
+    command.accel = 1.f;
+    world.StepSeconds(1.5);
+    ASSERT_GT(car.Revs, 0.2f);
+    EXPECT_NEAR(audio.source->pitch, audio.lowPitch + (audio.highPitch - audio.lowPitch) * car.Revs, 1e-4f);
+    EXPECT_GT(audio.source->pitch, idlePitch + 0.2f);
+    EXPECT_GT(audio.source->volume, idleVolume);
+    EXPECT_LE(audio.source->pitch, audio.highPitch);
+
+    // The global pause holds the sound without stopping it.
+    AudioListener::pause = true;
+    world.Step(5);
+    EXPECT_TRUE(audio.source->isPlaying());
+    AudioListener::pause = false;
+}
+
+TEST_F(OpponentCar, BrakeLightsOnlyWhileTheFootbrakeIsApplied)
+{
+    const Vec4 dark = Emission();
+    EXPECT_FALSE(light.lit());
+
+    command.accel = 1.f;
+    world.StepSeconds(1.5);
+    EXPECT_FALSE(light.lit());
+
+    command.accel = 0.f;
+    command.footbrake = -1.f;
+    world.Step(2);
+    EXPECT_TRUE(light.lit());
+    EXPECT_GT(Emission().r, dark.r * 4.f);
+    EXPECT_GT(light.material->color.r, light.offColor.r);
+
+    command.footbrake = 0.f;
+    world.Step(2);
+    EXPECT_FALSE(light.lit());
+    EXPECT_EQ(Emission(), dark);
+}
+
+TEST(BrakeLightMaterial, EachCarLightsAlone)
+{
+    CarWorld world;
+    const CarDefinition& def = CarWorld::ShippedCar(0);
+    CarController& a = world.OpponentCar(def, Vec3(-5.f, 0.f, 0.f));
+    CarController& b = world.OpponentCar(def, Vec3(5.f, 0.f, 0.f));
+    BrakeLight& la = BrakeLight::Attach(a.gameObject(), def.body.shape);
+    BrakeLight& lb = BrakeLight::Attach(b.gameObject(), def.body.shape);
+    ASSERT_NE(la.material, lb.material);
+    for (CarController* c : {&a, &b}) c->GetComponent<CarAIControl>()->SetEnabled(false);
+    world.StepSeconds(0.5);
+    a.BrakeInput = 1.f;  // as a footbrake command leaves it
+    world.Step();
+    EXPECT_TRUE(la.lit());
+    EXPECT_FALSE(lb.lit());
+    EXPECT_NE(la.material->GetColor("_EmissionColor"), lb.material->GetColor("_EmissionColor"));
+}
+
+TEST(GearboxRevs, RiseThroughEachGearAndDropAtAChange)
+{
+    EXPECT_FLOAT_EQ(CarAudio::GearboxRevs(0.f), 0.f);
+    EXPECT_FLOAT_EQ(CarAudio::GearboxRevs(1.f), 1.f);
+    EXPECT_FLOAT_EQ(CarAudio::GearboxRevs(-0.5f), 0.f);
+    EXPECT_FLOAT_EQ(CarAudio::GearboxRevs(3.f), 1.f);
+    const float band = 1.f / CarAudio::kGears;
+    for (int gear = 0; gear + 1 < CarAudio::kGears; ++gear) {
+        const float start = band * static_cast<float>(gear);
+        EXPECT_LT(CarAudio::GearboxRevs(start + 0.1f * band), CarAudio::GearboxRevs(start + 0.9f * band)) << gear;
+        // Just past a change the revs are lower than just before it, higher than the last gear began.
+        const float next = start + band;
+        EXPECT_LT(CarAudio::GearboxRevs(next + 0.01f), CarAudio::GearboxRevs(next - 0.01f)) << gear;
+        EXPECT_GT(CarAudio::GearboxRevs(next + 0.01f), CarAudio::GearboxRevs(start + 0.01f)) << gear;
+    }
+}
+
+// The player's car on flat ground with the driving buttons, engine and lights on.
+struct PlayerCar : ::testing::Test {
+    CarWorld world;
+    CarWorld::Buttons buttons = world.AllButtons();
+    WheelVehicle& car = world.PlayerCar(CarWorld::ShippedCar(0));
+    CarAudio& audio = car.gameObject().AddComponent<CarAudio>();
+    BrakeLight& light = BrakeLight::Attach(car.gameObject(), CarWorld::ShippedCar(0).body.shape);
+
+    PlayerCar()
+    {
+        world.StepSeconds(1.0);
+        StaticVars::start = true;
+    }
+};
+
+TEST_F(PlayerCar, EngineRisesWithSpeedAndBrakeLightsWhileBrakingForward)
+{
+    EXPECT_FALSE(light.lit());
+    const float idlePitch = audio.source->pitch, idleVolume = audio.source->volume;
+
+    buttons.throttle->pressDown();
+    for (int i = 0; i < 1000 && car.speed < 30.f; ++i) world.Step();
+    ASSERT_GE(car.speed, 30.f);
+    EXPECT_GT(audio.source->pitch, idlePitch + 0.1f);
+    EXPECT_GT(audio.source->volume, idleVolume);
+    EXPECT_FALSE(light.lit());
+    buttons.throttle->pressUp();
+
+    // The brake button slows the car with the lights on...
+    buttons.brake->pressDown();
+    world.Step(2);
+    EXPECT_TRUE(light.lit());
+    // ...and once it has stopped and backs away, it is reversing, not braking.
+    for (int i = 0; i < 1000 && car.speed > -3.f; ++i) world.Step();
+    ASSERT_LE(car.speed, -3.f);
+    EXPECT_FALSE(light.lit());
+    buttons.brake->pressUp();
+    world.Step();
+    EXPECT_FALSE(light.lit());
+
+    // The handbrake lights them whatever the car does.
+    buttons.handbrake->pressDown();
+    world.Step(2);
+    EXPECT_TRUE(light.lit());
+}
+
+}  // namespace
+}  // namespace wl
