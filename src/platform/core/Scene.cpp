@@ -26,7 +26,7 @@ void Scene::Teardown()
         if (c->awakened_) CallSafely(*c, "OnDestroy", [](Component& x) { x.OnDestroy(); });
     }
     components_.clear();
-    ++componentsGeneration_;
+    typeCache_.clear();
     objects_.clear();
     systemsOrdered_.clear();
     systems_.clear();
@@ -84,7 +84,8 @@ Scene::BuildScope::~BuildScope()
 void Scene::ComponentAdded(Component& c)
 {
     components_.push_back(&c);
-    ++componentsGeneration_;
+    for (auto& [type, entry] : typeCache_)
+        if (void* t = entry.cast(&c)) entry.items.push_back({&c, t});
     if (!buildBatches_.empty()) {
         c.waitingInBatch_ = true;
         buildBatches_.back().push_back(&c);
@@ -264,7 +265,8 @@ void Scene::RunDestruction()
 
         std::unordered_set<Component*> gone(endingComponents.begin(), endingComponents.end());
         std::erase_if(components_, [&](Component* c) { return gone.count(c) > 0; });
-        ++componentsGeneration_;
+        for (auto& [type, entry] : typeCache_)
+            std::erase_if(entry.items, [&](const TypedComponent& t) { return gone.count(t.component) > 0; });
         for (auto& batch : buildBatches_) std::erase_if(batch, [&](Component* c) { return gone.count(c) > 0; });
         for (Component* c : lone) {
             auto& owned = c->gameObject().components_;

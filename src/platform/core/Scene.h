@@ -101,16 +101,19 @@ private:
     double fixedAccumulator_ = 0.0;
     bool tearingDown_ = false;
 
-    // Components of each looked-up type, in creation order, rebuilt when the
-    // component list has changed since (lookups happen every frame; additions and
-    // removals are rare).
-    template <class T> const std::vector<void*>& AllOfType() const;
+    // Components of each looked-up type, in creation order: built on the first
+    // lookup of that type and kept up to date as components come and go, since
+    // lookups happen every frame.
+    struct TypedComponent {
+        Component* component;
+        void* typed;  // the same object as the looked-up type, stored untyped
+    };
+    template <class T> const std::vector<TypedComponent>& AllOfType() const;
     struct TypeCache {
-        uint64_t generation = ~uint64_t{0};
-        std::vector<void*> items;  // T*, stored untyped
+        void* (*cast)(Component*) = nullptr;  // dynamic_cast to the looked-up type
+        std::vector<TypedComponent> items;
     };
     mutable std::map<std::type_index, TypeCache> typeCache_;
-    uint64_t componentsGeneration_ = 0;
 };
 
 template <class F>
@@ -126,14 +129,14 @@ void Scene::CallSafely(Component& component, const char* hook, F&& call)
 }
 
 template <class T>
-const std::vector<void*>& Scene::AllOfType() const
+const std::vector<Scene::TypedComponent>& Scene::AllOfType() const
 {
-    TypeCache& entry = typeCache_[std::type_index(typeid(T))];
-    if (entry.generation != componentsGeneration_) {
-        entry.items.clear();
+    auto [it, added] = typeCache_.try_emplace(std::type_index(typeid(T)));
+    TypeCache& entry = it->second;
+    if (added) {
+        entry.cast = [](Component* c) -> void* { return dynamic_cast<T*>(c); };
         for (Component* c : components_)
-            if (auto* t = dynamic_cast<T*>(c)) entry.items.push_back(static_cast<void*>(t));
-        entry.generation = componentsGeneration_;
+            if (void* t = entry.cast(c)) entry.items.push_back({c, t});
     }
     return entry.items;
 }
@@ -141,8 +144,8 @@ const std::vector<void*>& Scene::AllOfType() const
 template <class T>
 T* Scene::FindObjectOfType(bool includeInactive) const
 {
-    for (void* p : AllOfType<T>()) {
-        T* t = static_cast<T*>(p);
+    for (const TypedComponent& item : AllOfType<T>()) {
+        T* t = static_cast<T*>(item.typed);
         const Component* c = t;
         if (!c->destroyPending() && (includeInactive || c->gameObject().activeInHierarchy())) return t;
     }
@@ -153,8 +156,8 @@ template <class T>
 std::vector<T*> Scene::FindObjectsOfType(bool includeInactive) const
 {
     std::vector<T*> out;
-    for (void* p : AllOfType<T>()) {
-        T* t = static_cast<T*>(p);
+    for (const TypedComponent& item : AllOfType<T>()) {
+        T* t = static_cast<T*>(item.typed);
         const Component* c = t;
         if (!c->destroyPending() && (includeInactive || c->gameObject().activeInHierarchy())) out.push_back(t);
     }
