@@ -6,36 +6,63 @@
 
 namespace wl {
 
-Mat4 Transform::localToWorldMatrix() const
+void Transform::MarkWorldStale()
 {
-    Mat4 local = glm::translate(Mat4(1.f), localPosition_) * glm::mat4_cast(localRotation_) *
-                 glm::scale(Mat4(1.f), localScale_);
-    return parent_ ? parent_->localToWorldMatrix() * local : local;
+    if (worldStale_) return;
+    worldStale_ = true;
+    for (Transform* c : children_) c->MarkWorldStale();
+}
+
+void Transform::UpdateWorld() const
+{
+    const Mat4 local = glm::translate(Mat4(1.f), localPosition_) * glm::mat4_cast(localRotation_) *
+                       glm::scale(Mat4(1.f), localScale_);
+    if (parent_) {
+        const Transform& p = *parent_;
+        worldMatrix_ = p.localToWorldMatrix() * local;
+        worldRotation_ = glm::normalize(p.rotation() * localRotation_);
+        worldScale_ = p.lossyScale() * localScale_;
+    } else {
+        worldMatrix_ = local;
+        worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
+    }
+    worldPosition_ = Vec3(worldMatrix_[3]);
+    worldStale_ = false;
+}
+
+const Mat4& Transform::localToWorldMatrix() const
+{
+    if (worldStale_) UpdateWorld();
+    return worldMatrix_;
 }
 
 Vec3 Transform::position() const
 {
-    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+    if (worldStale_) UpdateWorld();
+    return worldPosition_;
 }
 
 Quat Transform::rotation() const
 {
-    return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+    if (worldStale_) UpdateWorld();
+    return worldRotation_;
 }
 
 Vec3 Transform::lossyScale() const
 {
-    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+    if (worldStale_) UpdateWorld();
+    return worldScale_;
 }
 
 void Transform::SetPosition(Vec3 p)
 {
-    localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
 }
 
 void Transform::SetRotation(Quat q)
 {
-    localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+    SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * q : q);
 }
 
 void Transform::RotateAround(Vec3 point, Vec3 axis, float degrees)
@@ -57,6 +84,7 @@ void Transform::DetachFromParent()
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = nullptr;
+    MarkWorldStale();
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays)
@@ -70,11 +98,12 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays)
     DetachFromParent();
     parent_ = newParent;
     if (parent_) parent_->children_.push_back(this);
+    MarkWorldStale();
     if (worldPositionStays) {
         SetPosition(p);
         SetRotation(q);
         Vec3 ps = parent_ ? parent_->lossyScale() : Vec3(1.f);
-        localScale_ = s / glm::max(ps, Vec3(1e-6f));
+        SetLocalScale(s / glm::max(ps, Vec3(1e-6f)));
     }
     owner_->HierarchyActiveMayHaveChanged(wasActive);
 }

@@ -22,10 +22,22 @@ public:
     Quat localRotation() const { return localRotation_; }
     Vec3 localScale() const { return localScale_; }
     Vec3 localEulerAngles() const { return math::EulerAngles(localRotation_); }  // degrees
-    void SetLocalPosition(Vec3 p) { localPosition_ = p; }
-    void SetLocalRotation(Quat q) { localRotation_ = glm::normalize(q); }
-    void SetLocalScale(Vec3 s) { localScale_ = s; }
-    void SetLocalEulerAngles(Vec3 degrees) { localRotation_ = math::Euler(degrees); }
+    void SetLocalPosition(Vec3 p)
+    {
+        localPosition_ = p;
+        MarkWorldStale();
+    }
+    void SetLocalRotation(Quat q)
+    {
+        localRotation_ = glm::normalize(q);
+        MarkWorldStale();
+    }
+    void SetLocalScale(Vec3 s)
+    {
+        localScale_ = s;
+        MarkWorldStale();
+    }
+    void SetLocalEulerAngles(Vec3 degrees) { SetLocalRotation(math::Euler(degrees)); }
 
     Vec3 position() const;
     Quat rotation() const;
@@ -40,7 +52,7 @@ public:
     Vec3 right() const { return rotation() * math::Right; }
     Vec3 up() const { return rotation() * math::Up; }
 
-    Mat4 localToWorldMatrix() const;
+    const Mat4& localToWorldMatrix() const;
     Mat4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
     Vec3 TransformPoint(Vec3 local) const { return Vec3(localToWorldMatrix() * Vec4(local, 1.f)); }
     Vec3 InverseTransformPoint(Vec3 world) const { return Vec3(worldToLocalMatrix() * Vec4(world, 1.f)); }
@@ -67,6 +79,10 @@ private:
     friend class GameObject;
     friend class Scene;
     void DetachFromParent();
+    // World values are cached and recomputed on the next query after this object
+    // or an ancestor moved. A stale object's descendants are all stale too.
+    void MarkWorldStale();
+    void UpdateWorld() const;
 
     GameObject* owner_;
     Transform* parent_ = nullptr;
@@ -74,6 +90,12 @@ private:
     Vec3 localPosition_{0.f};
     Quat localRotation_{1.f, 0.f, 0.f, 0.f};
     Vec3 localScale_{1.f};
+
+    mutable bool worldStale_ = true;
+    mutable Mat4 worldMatrix_{1.f};
+    mutable Vec3 worldPosition_{0.f};
+    mutable Quat worldRotation_{1.f, 0.f, 0.f, 0.f};
+    mutable Vec3 worldScale_{1.f};
 };
 
 }  // namespace wl
