@@ -37,6 +37,7 @@ void Component::StartCoroutine(Routine routine)
         Log::Warning("Coroutine couldn't be started because the game object '" + gameObject_->name + "' is inactive");
         return;
     }
+    scene().RoutineStarted(*this);
     routines_.push_back({std::move(routine), Time::frameCount()});
     auto it = std::prev(routines_.end());
     // Runs at once up to its first wait, as a routine does when it is started.

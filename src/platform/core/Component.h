@@ -3,6 +3,7 @@
 #include "platform/core/Routine.h"
 
 #include <cstdint>
+#include <type_traits>
 #include <list>
 #include <string>
 
@@ -58,6 +59,10 @@ public:
     virtual void OnTriggerEnter(Collider&) {}
     virtual void OnTriggerExit(Collider&) {}
 
+    // Which per-frame hooks a component type overrides (the scene calls only those).
+    enum Hook : uint8_t { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4 };
+    template <class T> static constexpr uint8_t HooksOf();
+
     // Engine bookkeeping, used by Scene and GameObject.
     bool awakened() const { return awakened_; }
     bool started() const { return started_; }
@@ -75,6 +80,8 @@ private:
     bool enableCalled_ = false;  // OnEnable ran and no OnDisable since
     bool destroyPending_ = false;
     bool waitingInBatch_ = false;
+    bool routineHolder_ = false;  // listed with the scene as one that runs routines
+    uint8_t hooks_ = kFixedUpdate | kUpdate | kLateUpdate;
     struct RunningRoutine {
         Routine routine;
         int64_t lastRunFrame;
@@ -84,6 +91,18 @@ private:
     bool resuming_ = false;
     bool stoppedDuringResume_ = false;
 };
+
+template <class T>
+constexpr uint8_t Component::HooksOf()
+{
+    // A type that doesn't declare the hook itself (nor a base between it and
+    // Component) inherits the empty one.
+    uint8_t hooks = 0;
+    if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) hooks |= kFixedUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) hooks |= kUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) hooks |= kLateUpdate;
+    return hooks;
+}
 
 }  // namespace wl
 

@@ -39,6 +39,7 @@ public:
     T& AddComponent(Args&&... args)
     {
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+        owned->hooks_ = Component::HooksOf<T>();
         T& ref = *owned;
         Attach(std::move(owned));
         return ref;

@@ -26,6 +26,7 @@ void Scene::Teardown()
         if (c->awakened_) CallSafely(*c, "OnDestroy", [](Component& x) { x.OnDestroy(); });
     }
     components_.clear();
+    for (auto* list : {&pendingStart_, &fixedUpdaters_, &updaters_, &lateUpdaters_, &routineHolders_}) list->clear();
     typeCache_.clear();
     objects_.clear();
     systemsOrdered_.clear();
@@ -84,6 +85,10 @@ Scene::BuildScope::~BuildScope()
 void Scene::ComponentAdded(Component& c)
 {
     components_.push_back(&c);
+    pendingStart_.push_back(&c);
+    if (c.hooks_ & Component::kFixedUpdate) fixedUpdaters_.push_back(&c);
+    if (c.hooks_ & Component::kUpdate) updaters_.push_back(&c);
+    if (c.hooks_ & Component::kLateUpdate) lateUpdaters_.push_back(&c);
     for (auto& [type, entry] : typeCache_)
         if (void* t = entry.cast(&c)) entry.items.push_back({&c, t});
     if (!buildBatches_.empty()) {
@@ -162,15 +167,27 @@ std::vector<GameObject*> Scene::rootObjects() const
     return out;
 }
 
+void Scene::RoutineStarted(Component& c)
+{
+    if (c.routineHolder_) return;
+    c.routineHolder_ = true;
+    routineHolders_.push_back(&c);
+}
+
 void Scene::RunPendingStarts()
 {
-    for (size_t i = 0; i < components_.size(); ++i) {
-        Component& c = *components_[i];
-        if (c.awakened_ && !c.started_ && !c.destroyPending_ && c.isActiveAndEnabled()) {
-            c.started_ = true;
-            CallSafely(c, "Start", [](Component& x) { x.Start(); });
+    bool startedAny = false;
+    for (size_t i = 0; i < pendingStart_.size(); ++i) {
+        Component* c = pendingStart_[i];
+        if (!c || c->started_) continue;
+        if (c->awakened_ && !c->destroyPending_ && c->isActiveAndEnabled()) {
+            c->started_ = true;
+            startedAny = true;
+            CallSafely(*c, "Start", [](Component& x) { x.Start(); });
         }
     }
+    // Components waiting in inactive objects stay listed.
+    if (startedAny) std::erase_if(pendingStart_, [](Component* c) { return c->started_; });
 }
 
 void Scene::RunFixedSteps()
@@ -180,8 +197,8 @@ void Scene::RunFixedSteps()
     while (fixedAccumulator_ + kEpsilon >= Time::fixedDeltaTime) {
         fixedAccumulator_ -= Time::fixedDeltaTime;
         Time::BeginFixedStep();
-        for (size_t i = 0; i < components_.size(); ++i) {
-            Component& c = *components_[i];
+        for (size_t i = 0; i < fixedUpdaters_.size(); ++i) {
+            Component& c = *fixedUpdaters_[i];
             if (c.started_ && c.isActiveAndEnabled()) CallSafely(c, "FixedUpdate", [](Component& x) { x.FixedUpdate(); });
         }
         for (SceneSystem* s : systemsOrdered_) s->FixedStep(*this, Time::fixedDeltaTime);
@@ -196,16 +213,16 @@ void Scene::Frame(double unscaledDelta)
     RunPendingStarts();
     RunFixedSteps();
     RunPendingStarts();
-    for (size_t i = 0; i < components_.size(); ++i) {
-        Component& c = *components_[i];
+    for (size_t i = 0; i < updaters_.size(); ++i) {
+        Component& c = *updaters_[i];
         if (c.started_ && c.isActiveAndEnabled()) CallSafely(c, "Update", [](Component& x) { x.Update(); });
     }
-    for (size_t i = 0; i < components_.size(); ++i) {
-        Component& c = *components_[i];
+    for (size_t i = 0; i < routineHolders_.size(); ++i) {
+        Component& c = *routineHolders_[i];
         if (!c.destroyPending_ && c.gameObject().activeInHierarchy()) c.ResumeRoutines();
     }
-    for (size_t i = 0; i < components_.size(); ++i) {
-        Component& c = *components_[i];
+    for (size_t i = 0; i < lateUpdaters_.size(); ++i) {
+        Component& c = *lateUpdaters_[i];
         if (c.started_ && c.isActiveAndEnabled()) CallSafely(c, "LateUpdate", [](Component& x) { x.LateUpdate(); });
     }
     for (SceneSystem* s : systemsOrdered_) s->LateFrame(*this);
@@ -265,6 +282,8 @@ void Scene::RunDestruction()
 
         std::unordered_set<Component*> gone(endingComponents.begin(), endingComponents.end());
         std::erase_if(components_, [&](Component* c) { return gone.count(c) > 0; });
+        for (auto* list : {&pendingStart_, &fixedUpdaters_, &updaters_, &lateUpdaters_, &routineHolders_})
+            std::erase_if(*list, [&](Component* c) { return gone.count(c) > 0; });
         for (auto& [type, entry] : typeCache_)
             std::erase_if(entry.items, [&](const TypedComponent& t) { return gone.count(t.component) > 0; });
         for (auto& batch : buildBatches_) std::erase_if(batch, [&](Component* c) { return gone.count(c) > 0; });

@@ -71,6 +71,7 @@ public:
     // Engine bookkeeping.
     void ComponentAdded(Component& component);
     void WakeComponent(Component& component);
+    void RoutineStarted(Component& component);
     // Runs one hook of a component; an error thrown by it is written to the debug
     // log and ends only that step, as a failing component step does.
     template <class F> static void CallSafely(Component& component, const char* hook, F&& call);
@@ -90,6 +91,12 @@ private:
     std::vector<SceneSystem*> systemsOrdered_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;  // creation order
+    // The same, narrowed to what each step of the frame calls (creation order).
+    std::vector<Component*> pendingStart_;
+    std::vector<Component*> fixedUpdaters_;
+    std::vector<Component*> updaters_;
+    std::vector<Component*> lateUpdaters_;
+    std::vector<Component*> routineHolders_;
     std::vector<std::vector<Component*>> buildBatches_;
     struct DelayedDestroy {
         Ref<GameObject> object;
