@@ -94,13 +94,13 @@ void main() {
     vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
     vec3 h = normalize(l + v);
     float shininess = mix(8.0, 160.0, uGlossiness);
-    float spec = pow(max(dot(n, h), 0.0), shininess) * uGlossiness * 1.5;
+    float specular = pow(max(dot(n, h), 0.0), shininess) * uGlossiness * 1.5;
     float fresnel = pow(1.0 - max(dot(n, v), 0.0), 4.0);
     vec3 r = reflect(-v, n);
     vec3 skyRefl = mix(uSkyHorizon, uSkyTop, clamp(r.y, 0.0, 1.0));
 
     vec3 color = albedo.rgb * (ambient + uSunColor * ndotl * shadow);
-    color += uSunColor * spec * shadow;
+    color += uSunColor * specular * shadow;
     color = mix(color, skyRefl, fresnel * uGlossiness * 0.6);
     color += uEmission;
 
