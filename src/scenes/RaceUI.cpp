@@ -11,6 +11,7 @@
 #include "platform/ui/Text.h"
 #include "race/Chronometer.h"
 #include "race/Countdown.h"
+#include "race/DrivingKeys.h"
 #include "race/EscToMenu.h"
 #include "race/GameController.h"
 #include "race/GameOver.h"
@@ -181,7 +182,10 @@ RaceUI BuildRaceUI(Scene& scene)
 {
     RaceUI r;
     r.canvas = &ui::Canvas(scene, "Canvas");
-    r.canvas->AddComponent<KeyboardButtons>();  // desktop keys and gamepad press the driving buttons
+    // Desktop keys and the gamepad press the driving buttons.
+    auto& keys = r.canvas->AddComponent<KeyboardButtons>();
+    keys.holds = DrivingKeyHolds();
+    keys.taps = DrivingKeyTaps();
     BuildStartPanel(scene, r);
     BuildCountdown(scene, r);
     BuildClock(scene, r);

@@ -18,16 +18,8 @@ class Button;
 // if an input still holds it. While a text field has the focus no new presses are
 // made, so typing does not drive.
 //
-// The default tables are the race's:
-//   btnThrottle   up, w, gamepad right trigger
-//   btnBrake      down, s, gamepad left trigger
-//   btnLeft       left, a, gamepad dpad left, left stick left
-//   btnRight      right, d, gamepad dpad right, left stick right
-//   btnBoost      left ctrl, n, gamepad b
-//   btnHandbrake  e, right ctrl, gamepad right shoulder
-//   p or gamepad start clicks BtnPause (or BtnResume while the pause panel shows)
-// Space (jump) and left shift (drift) stay the input axes "Jump" and "Drift";
-// Escape and C are read by the game itself.
+// The scene gives the tables: which keys and axes hold which button, and which
+// keys click which.
 class KeyboardButtons : public Component {
 public:
     struct Hold {
@@ -45,11 +37,8 @@ public:
     // Below the threshold by this much an axis lets its button go (no flicker).
     static constexpr float AxisHysteresis = 0.1f;
 
-    std::vector<Hold> holds = DrivingHolds();
-    std::vector<Tap> taps = DrivingTaps();
-
-    static std::vector<Hold> DrivingHolds();
-    static std::vector<Tap> DrivingTaps();
+    std::vector<Hold> holds;
+    std::vector<Tap> taps;
 
     void Update() override;
     void OnDisable() override;

@@ -1,11 +1,12 @@
 // Keys, gamepad buttons and axes holding the on-screen driving buttons.
-#include "UiTestScene.h"
+#include "ui/UiTestScene.h"
 
 #include "platform/core/Log.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/KeyboardButtons.h"
 #include "platform/ui/Text.h"
+#include "race/DrivingKeys.h"
 
 #include <map>
 
@@ -27,7 +28,11 @@ protected:
             events.try_emplace(name, *buttons[name]);  // built in place: it listens by address
             x += 150.f;
         }
-        run.Build([&](Scene& s) { keys = &s.CreateGameObject("Controls").AddComponent<KeyboardButtons>(); });
+        run.Build([&](Scene& s) {
+            keys = &s.CreateGameObject("Controls").AddComponent<KeyboardButtons>();
+            keys->holds = DrivingKeyHolds();
+            keys->taps = DrivingKeyTaps();
+        });
         run.Step();
     }
     // Feeds a key and runs a frame.
