@@ -1,7 +1,7 @@
 #include "HudWorld.h"
 
-#include "platform/audio/AudioBackend.h"
 #include "platform/core/Scene.h"
+#include "support/GameReset.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/physics/BoxCollider.h"
@@ -16,15 +16,6 @@ namespace wl::test {
 
 namespace {
 
-void ResetAll()
-{
-    ResetEngine();
-    StaticVars::RestoreVars();
-    Input::Reset();
-    Physics::ResetSettings();
-    AudioBackend::Install(nullptr);
-}
-
 const CarDefinition& FirstShippedCar()
 {
     static const std::vector<CarDefinition> cars = LoadCarDefinitions(SourceFolder() / "content/cars.json");
@@ -35,7 +26,7 @@ const CarDefinition& FirstShippedCar()
 
 HudWorld::HudWorld(const Options& options)
 {
-    ResetAll();
+    ResetGameState();
     runner_.Build([&](Scene& s) {
         Box("Ground", {0.f, -0.5f, 0.f}, {2000.f, 1.f, 2000.f});
         spawnGO_ = &s.CreateGameObject("CarSpawn");

@@ -1,4 +1,5 @@
 #pragma once
+#include "support/GameReset.h"
 // What a race scene needs around it in a test: the packaged assets the build made,
 // a fresh data folder, clean race flags and input, a silent sound output and every
 // scene registered.
@@ -18,11 +19,7 @@ class RaceEnvironment {
 public:
     RaceEnvironment()
     {
-        ResetEngine();
-        StaticVars::RestoreVars();
-        Input::Reset();
-        Physics::ResetSettings();
-        AudioBackend::Install(nullptr);
+        ResetGameState();
         Paths::SetApplicationDataPath(BuiltAssetsFolder().parent_path());
         Paths::SetPersistentDataPath(data.path());
         Settings::Open(data / "settings.json");

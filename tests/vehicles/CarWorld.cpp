@@ -1,7 +1,7 @@
 #include "CarWorld.h"
 
-#include "platform/audio/AudioBackend.h"
 #include "platform/core/Scene.h"
+#include "support/GameReset.h"
 #include "platform/input/Input.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
@@ -13,20 +13,9 @@
 
 namespace wl::test {
 
-namespace {
-void ResetAll()
-{
-    ResetEngine();
-    StaticVars::RestoreVars();
-    Input::Reset();
-    Physics::ResetSettings();
-    AudioBackend::Install(nullptr);
-}
-}  // namespace
-
 CarWorld::CarWorld()
 {
-    ResetAll();
+    ResetGameState();
     Box("Ground", Vec3(0.f, -0.5f, 0.f), Vec3(2000.f, 1.f, 2000.f));
 }
 
