@@ -97,16 +97,37 @@ SQLite::Statement& DBManager::NewCommand(const std::string& text)
     return *commandsDB;
 }
 
-int32_t DBManager::GetCredits()
+int32_t DBManager::ReadInteger(const std::string& text)
 {
-    const int32_t credits = Run([&] {
-        auto& command = NewCommand("select Credits from users");
+    // The last row's first column, 0 when the query returns no rows.
+    return Run([&] {
+        auto& command = NewCommand(text);
         int32_t value = 0;
         readData = &command;
         while (command.executeStep()) value = command.getColumn(0).getInt();
         readData = nullptr;
         return value;
     });
+}
+
+std::pair<int32_t, int32_t> DBManager::ReadUser()
+{
+    // The operations work on the last row the query returns.
+    auto& query = NewCommand("select * from users");
+    int32_t userId = 1;
+    int32_t balance = 0;
+    readData = &query;
+    while (query.executeStep()) {
+        userId = query.getColumn(0).getInt();
+        balance = query.getColumn(1).getInt();
+    }
+    readData = nullptr;
+    return {userId, balance};
+}
+
+int32_t DBManager::GetCredits()
+{
+    const int32_t credits = ReadInteger("select Credits from users");
     Log::Info("Credits: " + std::to_string(credits));
     return credits;
 }
@@ -114,15 +135,7 @@ int32_t DBManager::GetCredits()
 int32_t DBManager::ChangeCredits(int32_t amount, bool sum)
 {
     return Run([&] {
-        auto& query = NewCommand("select * from users");
-        int32_t userId = 1;
-        int32_t balance = 0;
-        readData = &query;
-        while (query.executeStep()) {
-            userId = query.getColumn(0).getInt();
-            balance = query.getColumn(1).getInt();
-        }
-        readData = nullptr;
+        const auto [userId, balance] = ReadUser();
         // No bound: the balance may go negative.
         const int64_t wide = sum ? int64_t{balance} + amount : int64_t{balance} - amount;
         const auto newBalance = static_cast<int32_t>(wide);
@@ -173,14 +186,7 @@ void DBManager::UnlockCar(int32_t idCar)
 
 int32_t DBManager::NumberOfTracksCompleted(int32_t carId)
 {
-    const int32_t count = Run([&] {
-        auto& command = NewCommand("SELECT count( DISTINCT TrackId) FROM results WHERE CarId = " + std::to_string(carId));
-        int32_t value = 0;
-        readData = &command;
-        while (command.executeStep()) value = command.getColumn(0).getInt();
-        readData = nullptr;
-        return value;
-    });
+    const int32_t count = ReadInteger("SELECT count( DISTINCT TrackId) FROM results WHERE CarId = " + std::to_string(carId));
     Log::Info("Tracks: " + std::to_string(count));
     return count;
 }
@@ -207,14 +213,7 @@ void DBManager::BuyTrack(int32_t idTrack)
 
 int32_t DBManager::GetCantTracks()
 {
-    const int32_t count = Run([&] {
-        auto& command = NewCommand("SELECT count(*) FROM Tracks");
-        int32_t value = 0;
-        readData = &command;
-        while (command.executeStep()) value = command.getColumn(0).getInt();
-        readData = nullptr;
-        return value;
-    });
+    const int32_t count = ReadInteger("SELECT count(*) FROM Tracks");
     Log::Info("Tracks: " + std::to_string(count));
     return count;
 }
@@ -229,13 +228,7 @@ Purchase DBManager::PurchaseItem(const char* table, int32_t id, int costColumn, 
     return Run([&]() -> Purchase {
         // Taken before the balance is read, so nothing can change it in between.
         SQLite::Transaction transaction(*connectionDB, SQLite::TransactionBehavior::IMMEDIATE);
-        int32_t userId = 1;
-        int32_t balance = 0;
-        auto& users = NewCommand("select * from users");
-        while (users.executeStep()) {
-            userId = users.getColumn(0).getInt();
-            balance = users.getColumn(1).getInt();
-        }
+        const auto [userId, balance] = ReadUser();
         std::optional<int32_t> cost;
         int32_t bought = 0;
         auto& item = NewCommand(std::string("select * from ") + table + " where Id = ?");
@@ -278,13 +271,7 @@ int32_t DBManager::RecordRace(int32_t reward, int32_t userId, int32_t trackId, i
 {
     return Run([&] {
         SQLite::Transaction transaction(*connectionDB, SQLite::TransactionBehavior::IMMEDIATE);
-        int32_t user = 1;
-        int32_t balance = 0;
-        auto& users = NewCommand("select * from users");
-        while (users.executeStep()) {
-            user = users.getColumn(0).getInt();
-            balance = users.getColumn(1).getInt();
-        }
+        const auto [user, balance] = ReadUser();
         const auto newBalance = static_cast<int32_t>(int64_t{balance} + reward);
         auto& pay = NewCommand("UPDATE users SET Credits = ? WHERE Id = ?");
         pay.bind(1, newBalance);

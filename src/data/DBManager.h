@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace SQLite {
@@ -78,6 +79,8 @@ private:
     class Operation;
     template <class F> auto Run(F&& body);
     SQLite::Statement& NewCommand(const std::string& text);
+    int32_t ReadInteger(const std::string& text);  // a one-value query, as one operation
+    std::pair<int32_t, int32_t> ReadUser();         // inside an operation: the user's id and balance
     Purchase PurchaseItem(const char* table, int32_t id, int costColumn, int boughtColumn);
 
     std::unique_ptr<SQLite::Database> connectionDB;  // the operation's connection
