@@ -53,6 +53,21 @@ bool PrepareDataFolder(const std::filesystem::path& dir)
 struct ScriptSlot {
     std::unique_ptr<InputScript> script;
     bool ok = true;
+    std::vector<std::string> pendingShots;  // pictures asked for, taken of the next drawn frame
+
+    // In a window or offscreen: screenshot commands queue their pictures.
+    void CollectShots()
+    {
+        if (script) script->onScreenshot = [this](const std::string& f) { pendingShots.push_back(f); };
+    }
+    // Writes the queued pictures from what the window has drawn.
+    void SaveShots(const Window& window)
+    {
+        std::string error;
+        for (const auto& f : pendingShots)
+            if (!window.SaveScreenshot(f, &error)) std::cerr << "wreckline: " << error << "\n";
+        pendingShots.clear();
+    }
 };
 
 ScriptSlot LoadScript(const CommandLine& options)
@@ -94,6 +109,16 @@ int RunHeadless(const CommandLine& options, const std::string& sceneName)
     return 0;
 }
 
+// Widgets are drawn in every scene loaded from now on; null (logged) without GL.
+std::unique_ptr<UIRenderer> StartWidgetDrawing()
+{
+    std::string error;
+    auto uiDraw = UIRenderer::Create(&error);
+    if (!uiDraw) Log::Error("Widgets won't be drawn: " + error);
+    SceneManager::SetOnLoaded([](Scene& scene) { UIRenderer::AttachTo(scene); });
+    return uiDraw;
+}
+
 // Draws the active scene, giving it a renderer first.
 void RenderActiveScene()
 {
@@ -120,25 +145,19 @@ int RunScreenshot(const CommandLine& options, const std::string& sceneName)
         std::cerr << "wreckline: can't draw the screenshot: " << error << "\n";
         return 1;
     }
-    auto uiDraw = UIRenderer::Create(&error);
-    if (!uiDraw) Log::Error("Widgets won't be drawn: " + error);
-    SceneManager::SetOnLoaded([](Scene& scene) { UIRenderer::AttachTo(scene); });
+    auto uiDraw = StartWidgetDrawing();
     auto slot = LoadScript(options);
     if (!slot.ok) return 2;
-    // Pictures the script asks for are taken of the next drawn frame.
-    std::vector<std::string> pendingShots;
-    if (slot.script) slot.script->onScreenshot = [&](const std::string& f) { pendingShots.push_back(f); };
+    slot.CollectShots();
     if (!SceneManager::LoadSceneNow(sceneName)) return 1;
     int64_t frames = 0;
     for (; KeepRunning(options, slot.script.get(), frames, 1); ++frames) {
         window->PumpEvents();
         if (slot.script) slot.script->Tick(Time::fixedDeltaTime);
         SceneManager::Frame(Time::fixedDeltaTime);
-        if (!pendingShots.empty()) {
+        if (!slot.pendingShots.empty()) {
             RenderActiveScene();
-            for (const auto& f : pendingShots)
-                if (!window->SaveScreenshot(f, &error)) std::cerr << "wreckline: " << error << "\n";
-            pendingShots.clear();
+            slot.SaveShots(*window);
         }
     }
     RenderActiveScene();
@@ -167,14 +186,11 @@ int RunWindowed(const CommandLine& options, const std::string& sceneName)
                   << "\nRun with --headless to play without one.\n";
         return 1;
     }
-    auto uiDraw = UIRenderer::Create(&error);
-    if (!uiDraw) Log::Error("Widgets won't be drawn: " + error);
-    SceneManager::SetOnLoaded([](Scene& scene) { UIRenderer::AttachTo(scene); });
+    auto uiDraw = StartWidgetDrawing();
     SdlMixerBackend::InstallDefault();
     auto slot = LoadScript(options);
     if (!slot.ok) return 2;
-    std::vector<std::string> pendingShots;
-    if (slot.script) slot.script->onScreenshot = [&](const std::string& f) { pendingShots.push_back(f); };
+    slot.CollectShots();
     Time::SetRealClock(std::make_unique<SteadyClock>());
     if (!SceneManager::LoadSceneNow(sceneName)) return 1;
     double last = Time::realClock().Now();
@@ -185,9 +201,7 @@ int RunWindowed(const CommandLine& options, const std::string& sceneName)
         SceneManager::Frame(now - last);
         last = now;
         RenderActiveScene();
-        for (const auto& f : pendingShots)
-            if (!window->SaveScreenshot(f, &error)) std::cerr << "wreckline: " << error << "\n";
-        pendingShots.clear();
+        slot.SaveShots(*window);
         window->SwapBuffers();
     }
     SceneManager::UnloadAll();
