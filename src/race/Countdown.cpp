@@ -17,25 +17,19 @@ Routine Countdown::Count()
     auto& carUIGroup = Require(Require(CarUI, "Countdown.CarUI").GetComponent<CanvasGroup>(), "CarUI's opacity group");
     auto& clockGroup =
         Require(Require(Chronometer, "Countdown.Chronometer").GetComponent<CanvasGroup>(), "clock's opacity group");
-    Require(number3, "Countdown.number3").SetActive(true);
-    source.Play();
-    carUIGroup.alpha = 0.4f;
-    clockGroup.alpha = 0.4f;
-    co_await WaitForSeconds{1.f};
-
-    Require(number3, "Countdown.number3").SetActive(false);
-    Require(number2, "Countdown.number2").SetActive(true);
-    source.Play();
-    carUIGroup.alpha = 0.6f;
-    clockGroup.alpha = 0.6f;
-    co_await WaitForSeconds{1.f};
-
-    Require(number2, "Countdown.number2").SetActive(false);
-    Require(number1, "Countdown.number1").SetActive(true);
-    source.Play();
-    carUIGroup.alpha = 0.8f;
-    clockGroup.alpha = 0.8f;
-    co_await WaitForSeconds{1.f};
+    // Three, two, one: each shown with a beep a second apart while the overlay and
+    // the clock fade in.
+    GameObject* const numbers[] = {number3, number2, number1};
+    const char* const names[] = {"Countdown.number3", "Countdown.number2", "Countdown.number1"};
+    const float alphas[] = {0.4f, 0.6f, 0.8f};
+    for (int i = 0; i < 3; ++i) {
+        if (i > 0) Require(numbers[i - 1], names[i - 1]).SetActive(false);
+        Require(numbers[i], names[i]).SetActive(true);
+        source.Play();
+        carUIGroup.alpha = alphas[i];
+        clockGroup.alpha = alphas[i];
+        co_await WaitForSeconds{1.f};
+    }
 
     Require(number1, "Countdown.number1").SetActive(false);
     Require(go, "Countdown.go").SetActive(true);
