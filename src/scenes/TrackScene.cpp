@@ -58,7 +58,7 @@ constexpr float kOpponentCorneringGrip = 5.f;     // m/s²
 constexpr float kOpponentBrakingGrip = 4.f;       // m/s²
 constexpr float kOpponentSteerSensitivity = 0.02f;  // steering per degree of target bearing
 constexpr float kOpponentCautiousDistance = 40.f;   // m
-constexpr float kColliderPiece = 60.f;  // m of route per piece of road and barrier collider
+constexpr float kColliderPiece = 30.f;  // m of route per piece of road and barrier collider
 constexpr float kJumpSpeed = 20.f;                  // m/s over a ramp and its landing, for every driver
 
 std::vector<SpeedLimit> JumpLimits(const TrackDefinition& track)

@@ -73,11 +73,18 @@ TriangleMesh TrackLayout::Road(float spacing, float from, float to) const
     TriangleMesh mesh;
     const float half = barrierInset() + track_.barriers.thickness + 1.f;
     const auto stations = Stations(spacing, from, to);
+    // Across the road in strips of about kCellWidth, so each triangle's bounding box stays
+    // small on a diagonal stretch and a wheel's ray tests only the few under it.
+    constexpr float kCellWidth = 3.f;  // m
+    const int strips = std::max(1, static_cast<int>(std::ceil(2.f * half / kCellWidth)));
+    auto across = [&](const TrackFrame& f, int k) {
+        return f.position + f.right * (half * (2.f * static_cast<float>(k) / static_cast<float>(strips) - 1.f));
+    };
     for (size_t i = 1; i < stations.size(); ++i) {
         const TrackFrame a = FrameAt(stations[i - 1]), b = FrameAt(stations[i]);
         // Seen from above, clockwise: left-near, left-far, right-far, right-near.
-        mesh.AddQuad(a.position - a.right * half, b.position - b.right * half, b.position + b.right * half,
-                     a.position + a.right * half);
+        for (int k = 0; k < strips; ++k)
+            mesh.AddQuad(across(a, k), across(b, k), across(b, k + 1), across(a, k + 1));
     }
     return mesh;
 }

@@ -36,6 +36,7 @@ TEST(ParticleSystem, AOneShotPlaysUntilItsLastParticleDies)
     e.runner.StepSeconds(0.3);
     EXPECT_FALSE(e.ps.isEmitting());
     EXPECT_TRUE(e.ps.isPlaying());
+    e.renderer.Gather();
     EXPECT_EQ(e.renderer.particles.size(), 12u);  // handed over to be drawn
     e.runner.StepSeconds(0.3);
     EXPECT_EQ(e.ps.particleCount(), 0);

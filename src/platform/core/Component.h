@@ -79,6 +79,7 @@ private:
     bool started_ = false;
     bool enableCalled_ = false;  // OnEnable ran and no OnDisable since
     bool destroyPending_ = false;
+    bool ending_ = false;        // in the batch the scene is destroying now
     bool waitingInBatch_ = false;
     bool routineHolder_ = false;  // listed with the scene as one that runs routines
     uint8_t hooks_ = kFixedUpdate | kUpdate | kLateUpdate;

@@ -71,6 +71,7 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyPending_ = false;
+    bool ending_ = false;  // in the batch the scene is destroying now
     std::vector<std::unique_ptr<Component>> components_;
 };
 

@@ -4,7 +4,6 @@
 #include "platform/core/Time.h"
 
 #include <typeinfo>
-#include <unordered_set>
 
 namespace wl {
 
@@ -263,8 +262,9 @@ void Scene::RunDestruction()
                 for (Transform* t : o->transform().children()) stack.push_back(&t->gameObject());
             }
         }
-        std::unordered_set<GameObject*> dyingSet(dying.begin(), dying.end());
-        std::erase_if(lone, [&](Component* c) { return dyingSet.count(&c->gameObject()) > 0; });
+        // Flags on the dying, so each list below drops them in one pass without a lookup.
+        for (GameObject* o : dying) o->ending_ = true;
+        std::erase_if(lone, [](Component* c) { return c->gameObject().ending_; });
 
         std::vector<Component*> endingComponents = lone;
         for (GameObject* o : dying)
@@ -280,13 +280,14 @@ void Scene::RunDestruction()
         for (Component* c : endingComponents)
             if (c->awakened_) CallSafely(*c, "OnDestroy", [](Component& x) { x.OnDestroy(); });
 
-        std::unordered_set<Component*> gone(endingComponents.begin(), endingComponents.end());
-        std::erase_if(components_, [&](Component* c) { return gone.count(c) > 0; });
+        for (Component* c : endingComponents) c->ending_ = true;
+        const auto gone = [](const Component* c) { return c->ending_; };
+        std::erase_if(components_, gone);
         for (auto* list : {&pendingStart_, &fixedUpdaters_, &updaters_, &lateUpdaters_, &routineHolders_})
-            std::erase_if(*list, [&](Component* c) { return gone.count(c) > 0; });
+            std::erase_if(*list, gone);
         for (auto& [type, entry] : typeCache_)
-            std::erase_if(entry.items, [&](const TypedComponent& t) { return gone.count(t.component) > 0; });
-        for (auto& batch : buildBatches_) std::erase_if(batch, [&](Component* c) { return gone.count(c) > 0; });
+            std::erase_if(entry.items, [](const TypedComponent& t) { return t.component->ending_; });
+        for (auto& batch : buildBatches_) std::erase_if(batch, gone);
         for (Component* c : lone) {
             auto& owned = c->gameObject().components_;
             std::erase_if(owned, [&](const std::unique_ptr<Component>& p) { return p.get() == c; });
@@ -294,7 +295,7 @@ void Scene::RunDestruction()
         for (GameObject* r : roots) r->transform().DetachFromParent();
         // Children go first so no freed parent is left referenced by a living child.
         for (auto it = dying.rbegin(); it != dying.rend(); ++it) (*it)->transform().DetachFromParent();
-        std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& o) { return dyingSet.count(o.get()) > 0; });
+        std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->ending_; });
     }
 }
 

@@ -113,6 +113,7 @@ std::string MouseKey(int button) { return "mouse " + std::to_string(button); }
 
 const KeyState* FindKey(std::string_view name)
 {
+    if (S().keys.empty()) return nullptr;  // nothing pressed yet: no name to fold
     auto it = S().keys.find(Lower(name));
     return it == S().keys.end() ? nullptr : &it->second;
 }

@@ -3,6 +3,7 @@
 #include "platform/core/Log.h"
 #include "platform/physics/BuiltShape.h"
 #include "platform/physics/BulletConvert.h"
+#include "platform/physics/TriangleMeshShape.h"
 
 #include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
 
@@ -77,7 +78,9 @@ std::unique_ptr<BuiltShape> MeshCollider::BuildShape(Vec3 scale, bool forDynamic
     built->mesh = std::make_unique<btTriangleIndexVertexArray>(
         static_cast<int>(built->indices.size() / 3), built->indices.data(), static_cast<int>(3 * sizeof(int)),
         static_cast<int>(vertices_.size()), built->vertices.data(), static_cast<int>(3 * sizeof(float)));
-    auto triangles = std::make_unique<btBvhTriangleMeshShape>(built->mesh.get(), true);
+    auto triangles = std::make_unique<TriangleMeshShape>(built->mesh.get(), built->vertices.data(),
+                                                         built->indices.data(),
+                                                         static_cast<int>(built->indices.size() / 3));
     // Marks the edges shared by neighbouring triangles, so a hull crossing them is
     // pushed along the surface's normal rather than the edge's (see PhysicsWorld).
     built->edges = std::make_unique<btTriangleInfoMap>();

@@ -3,6 +3,7 @@
 #include "platform/core/Math.h"
 #include "platform/render/Material.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -23,8 +24,9 @@ enum class ParticleRenderMode {
     HorizontalBillboard  // lies flat, facing up (ground splashes, shadows)
 };
 
-// Draws CPU particles as textured quads. Whatever simulates the particles fills
-// `particles` each frame (Clear, then Add); the renderer draws what is there.
+// Draws CPU particles as textured quads. Whatever simulates the particles either fills
+// `particles` each frame (Clear, then Add) or sets `source`, which refills them only
+// when the frame is drawn (so a headless run never builds billboards).
 // Without a "_MainTex" the material gets a soft round spot.
 class ParticleRenderer : public Component {
 public:
@@ -36,8 +38,14 @@ public:
     bool sortByDistance = true;  // back to front (for alpha blending)
 
     std::vector<Billboard> particles;
+    std::function<void(ParticleRenderer&)> source;  // refills `particles`, called by Gather
     void Clear() { particles.clear(); }
     void Add(const Billboard& b) { particles.push_back(b); }
+    // Brings `particles` up to date for drawing.
+    void Gather()
+    {
+        if (source) source(*this);
+    }
 };
 
 }  // namespace wl

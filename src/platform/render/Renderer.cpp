@@ -149,8 +149,11 @@ void Renderer::Render(Scene& scene)
         }
     for (MeshRenderer* m : scene.FindObjectsOfType<MeshRenderer>())
         if (m->enabled() && m->mesh && m->material) frame.meshes.push_back(m);
-    for (ParticleRenderer* p : scene.FindObjectsOfType<ParticleRenderer>())
-        if (p->enabled() && !p->particles.empty()) frame.particles.push_back(p);
+    for (ParticleRenderer* p : scene.FindObjectsOfType<ParticleRenderer>()) {
+        if (!p->enabled()) continue;
+        p->Gather();
+        if (!p->particles.empty()) frame.particles.push_back(p);
+    }
     for (TrailRenderer* t : scene.FindObjectsOfType<TrailRenderer>())
         if (t->enabled() && t->material && !t->mesh()->indices.empty()) frame.trails.push_back(t);
 

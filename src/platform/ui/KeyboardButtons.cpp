@@ -49,6 +49,7 @@ void KeyboardButtons::Update()
     }
     for (auto& [name, want] : wanted) {
         bool& held = holding_[name];
+        if (!held && !want) continue;  // nothing to press or let go
         Button* button = UsableButton(name);
         // Let go when no input wants it, and when it can't be used now (hidden,
         // disabled, gone, or let go by the UI): pressed again once it can.

@@ -54,7 +54,19 @@ void ParticleSystem::EmitOne()
 void ParticleSystem::Update()
 {
     Simulate(Time::deltaTime());
-    Draw();
+    ConnectRenderer();
+}
+
+void ParticleSystem::ConnectRenderer()
+{
+    if (renderer_) return;
+    renderer_ = GetComponent<ParticleRenderer>();
+    if (!renderer_) return;
+    // The renderer asks for billboards only when it draws; an effect that is gone draws nothing.
+    renderer_->source = [self = Ref<ParticleSystem>(this)](ParticleRenderer& r) {
+        r.Clear();
+        if (self) self->Draw(r);
+    };
 }
 
 void ParticleSystem::Simulate(float dt)
@@ -86,11 +98,9 @@ void ParticleSystem::Simulate(float dt)
     if (playing_ && !emitting_ && particles_.empty()) playing_ = false;
 }
 
-void ParticleSystem::Draw()
+void ParticleSystem::Draw(ParticleRenderer& renderer) const
 {
-    auto* renderer = GetComponent<ParticleRenderer>();
-    if (!renderer) return;
-    renderer->Clear();
+    renderer.particles.reserve(particles_.size());
     for (const Particle& p : particles_) {
         const float life = p.lifetime > 0.f ? p.age / p.lifetime : 1.f;
         Billboard b;
@@ -99,7 +109,7 @@ void ParticleSystem::Draw()
         b.color = main.startColor;
         b.color.a *= math::Lerp(1.f, main.endAlpha, life);
         b.velocity = p.velocity;
-        renderer->Add(b);
+        renderer.Add(b);
     }
 }
 

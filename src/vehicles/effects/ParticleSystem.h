@@ -1,6 +1,8 @@
 #pragma once
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+#include "platform/render/ParticleRenderer.h"
 
 #include <vector>
 
@@ -68,13 +70,15 @@ private:
         float lifetime; // s
     };
     void EmitOne();
-    void Draw();
+    void ConnectRenderer();
+    void Draw(ParticleRenderer& renderer) const;
 
     std::vector<Particle> particles_;
     bool playing_ = false;
     bool emitting_ = false;
     float time_ = 0.f;
     float emitDebt_ = 0.f;  // fractional particles owed by the rate
+    Ref<ParticleRenderer> renderer_;  // draws these particles when the frame is drawn
 };
 
 }  // namespace wl

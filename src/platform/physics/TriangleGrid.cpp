@@ -1,0 +1,99 @@
+#include "platform/physics/TriangleGrid.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace wl {
+
+namespace {
+
+constexpr float kSmallestCell = 0.5f;   // m
+constexpr float kLargestCell = 64.f;    // m
+constexpr int64_t kMostCells = 1 << 18;  // a sparse, spread-out mesh gets larger cells instead
+constexpr float kPad = 1e-3f;           // m added around every triangle, so touching counts
+
+}  // namespace
+
+TriangleGrid::TriangleGrid(const float* vertices, const int* indices, int triangleCount)
+    : triangles_(std::max(triangleCount, 0))
+{
+    if (triangles_ == 0) return;
+    const size_t n = static_cast<size_t>(triangles_);
+    corners_.resize(3 * n);
+    lo_.resize(n);
+    hi_.resize(n);
+    seen_.assign(n, 0);
+    btVector3 gridLo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), gridHi = -gridLo;
+    double extent = 0.0;
+    for (size_t t = 0; t < n; ++t) {
+        btVector3 a(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), b = -a;
+        for (size_t k = 0; k < 3; ++k) {
+            const float* v = vertices + 3 * static_cast<size_t>(indices[3 * t + k]);
+            corners_[3 * t + k] = btVector3(v[0], v[1], v[2]);
+            a.setMin(corners_[3 * t + k]);
+            b.setMax(corners_[3 * t + k]);
+        }
+        lo_[t] = a - btVector3(kPad, kPad, kPad);
+        hi_[t] = b + btVector3(kPad, kPad, kPad);
+        gridLo.setMin(lo_[t]);
+        gridHi.setMax(hi_[t]);
+        extent += std::max(b.x() - a.x(), b.z() - a.z());
+    }
+    // Cells about the size of a triangle: each triangle lands in a few cells and each
+    // cell holds a few triangles.
+    const float width = gridHi.x() - gridLo.x(), depth = gridHi.z() - gridLo.z();
+    cell_ = std::clamp(static_cast<float>(extent / static_cast<double>(n)), kSmallestCell, kLargestCell);
+    while (static_cast<int64_t>(std::ceil(width / cell_)) * static_cast<int64_t>(std::ceil(depth / cell_)) > kMostCells)
+        cell_ *= 2.f;
+    originX_ = gridLo.x();
+    originZ_ = gridLo.z();
+    columns_ = std::max(1, static_cast<int>(std::ceil(width / cell_)));
+    rows_ = std::max(1, static_cast<int>(std::ceil(depth / cell_)));
+
+    // Two passes: count each cell's triangles, then place them.
+    const size_t cells = static_cast<size_t>(columns_) * static_cast<size_t>(rows_);
+    cellStart_.assign(cells + 1, 0);
+    auto eachCell = [&](size_t t, auto&& f) {
+        int c0, c1, r0, r1;
+        CellRange(lo_[t], hi_[t], c0, c1, r0, r1);
+        for (int r = r0; r <= r1; ++r)
+            for (int c = c0; c <= c1; ++c) f(static_cast<size_t>(r) * static_cast<size_t>(columns_) + static_cast<size_t>(c));
+    };
+    for (size_t t = 0; t < n; ++t) eachCell(t, [&](size_t cell) { ++cellStart_[cell + 1]; });
+    for (size_t i = 0; i < cells; ++i) cellStart_[i + 1] += cellStart_[i];
+    members_.resize(cellStart_[cells]);
+    std::vector<uint32_t> fill(cellStart_.begin(), cellStart_.end() - 1);
+    for (size_t t = 0; t < n; ++t) eachCell(t, [&](size_t cell) { members_[fill[cell]++] = static_cast<uint32_t>(t); });
+}
+
+bool TriangleGrid::CellRange(const btVector3& lo, const btVector3& hi, int& c0, int& c1, int& r0, int& r1) const
+{
+    const float x0 = (lo.x() - originX_) / cell_, x1 = (hi.x() - originX_) / cell_;
+    const float z0 = (lo.z() - originZ_) / cell_, z1 = (hi.z() - originZ_) / cell_;
+    if (!(x1 >= 0.f && z1 >= 0.f && x0 < static_cast<float>(columns_) && z0 < static_cast<float>(rows_)))
+        return false;  // outside the grid (or not a number)
+    // Clamped as floats first, so a huge box cannot overflow the conversion.
+    c0 = static_cast<int>(std::max(0.f, std::floor(x0)));
+    c1 = static_cast<int>(std::min(static_cast<float>(columns_ - 1), std::floor(x1)));
+    r0 = static_cast<int>(std::max(0.f, std::floor(z0)));
+    r1 = static_cast<int>(std::min(static_cast<float>(rows_ - 1), std::floor(z1)));
+    return true;
+}
+
+int64_t TriangleGrid::CellsCovered(const btVector3& lo, const btVector3& hi) const
+{
+    int c0, c1, r0, r1;
+    if (triangles_ == 0 || !CellRange(lo, hi, c0, c1, r0, r1)) return 0;
+    return static_cast<int64_t>(c1 - c0 + 1) * static_cast<int64_t>(r1 - r0 + 1);
+}
+
+uint32_t TriangleGrid::NextStamp() const
+{
+    if (++stamp_ == 0) {  // wrapped: old marks could match again
+        std::fill(seen_.begin(), seen_.end(), 0u);
+        stamp_ = 1;
+    }
+    return stamp_;
+}
+
+}  // namespace wl
