@@ -34,6 +34,13 @@ double PeakResidentMegabytes()
     return static_cast<double>(usage.ru_maxrss) / 1024.0;  // ru_maxrss is in KiB on Linux
 }
 
+// The timed part, on its own so a profiler can be pointed at it
+// (valgrind --tool=callgrind --toggle-collect='*SimulateRace*').
+[[gnu::noinline]] void SimulateRace(Scene& scene)
+{
+    for (int i = 0; i < kFrames; ++i) scene.Frame(0.02);
+}
+
 }  // namespace
 
 static void RaceSixtySecondsSevenOpponents(benchmark::State& state)
@@ -62,7 +69,7 @@ static void RaceSixtySecondsSevenOpponents(benchmark::State& state)
         UIOf(*scene).Click("BtnStart");
         state.ResumeTiming();
 
-        for (int i = 0; i < kFrames; ++i) scene->Frame(0.02);
+        SimulateRace(*scene);
 
         state.PauseTiming();
         completed += StaticVars::RaceComplete ? 1 : 0;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace wl {
 
@@ -23,6 +24,20 @@ void WaypointCircuit::Build(const std::vector<Vec3>& controlPoints, bool closedR
         points_.push_back(s.position);
         distances_.push_back(total);
         parameters_.push_back(s.parameter);
+    }
+    // Block b covers segments [b·kBlock, (b + 1)·kBlock), so points up to one past that.
+    blocks_.clear();
+    for (size_t first = 0; first + 1 < points_.size(); first += kBlock) {
+        const size_t last = std::min(first + kBlock, points_.size() - 1);
+        Vec3 lo = points_[first], hi = points_[first];
+        for (size_t i = first; i <= last; ++i) {
+            lo = glm::min(lo, points_[i]);
+            hi = glm::max(hi, points_[i]);
+        }
+        Block b{(lo + hi) * 0.5f, 0.f};
+        for (size_t i = first; i <= last; ++i) b.radius = std::max(b.radius, glm::distance(b.centre, points_[i]));
+        b.radius += 1e-3f * (1.f + b.radius);  // rounding never lets a segment poke out
+        blocks_.push_back(b);
     }
 }
 
@@ -130,16 +145,39 @@ float WaypointCircuit::ClosestDistance(Vec3 point, float around, float window) c
     }
     const int segments = static_cast<int>(points_.size()) - 1;
     int first = static_cast<int>(SegmentAt(Wrap(from)));
-    float covered = 0.f;
     const float span = to - from;
-    for (int k = 0; k < segments && covered <= span + 1e-3f; ++k) {
-        int i = first + k;
-        if (i >= segments) {
-            if (!closed_) break;
-            i -= segments;
+    // The walk keeps the first segment (in walking order) at the least distance. A bound
+    // just above the distance at `around` lets it pass over whole blocks that are all
+    // farther than what it holds; a segment as near as the bound still counts.
+    auto walk = [&](bool skipBlocks) {
+        float covered = 0.f;
+        size_t block = SIZE_MAX;
+        bool skipping = false;
+        for (int k = 0; k < segments && covered <= span + 1e-3f; ++k) {
+            int i = first + k;
+            if (i >= segments) {
+                if (!closed_) break;
+                i -= segments;
+            }
+            const size_t at = static_cast<size_t>(i);
+            if (skipBlocks && at / kBlock != block) {
+                block = at / kBlock;
+                const Block& b = blocks_[block];
+                const float gap = std::max(0.f, glm::distance(point, b.centre) - b.radius);
+                skipping = gap * gap >= best;
+            }
+            if (!skipping) consider(at);
+            covered += distances_[at + 1] - distances_[at];
         }
-        consider(static_cast<size_t>(i));
-        covered += distances_[static_cast<size_t>(i) + 1] - distances_[static_cast<size_t>(i)];
+    };
+    consider(SegmentAt(Wrap(around)));
+    const float bound = std::nextafter(best, INFINITY);
+    best = bound;
+    bestDistance = -1.f;
+    walk(true);
+    if (bestDistance < 0.f) {  // `around` lay outside the walked window after all
+        best = INFINITY;
+        walk(false);
     }
     return bestDistance;
 }

@@ -63,6 +63,14 @@ private:
     std::vector<Vec3> points_;
     std::vector<float> distances_;
     std::vector<float> parameters_;
+    // Runs of kBlock segments inside a sphere each, so a nearest-point search can pass
+    // over runs that cannot hold anything nearer than what it has found.
+    static constexpr size_t kBlock = 8;
+    struct Block {
+        Vec3 centre{0.f};
+        float radius = 0.f;  // m
+    };
+    std::vector<Block> blocks_;
     std::vector<float> sightLines_;  // m, one per metre of route
     float sightMaxAhead_ = 100.f;    // m
 };

@@ -90,3 +90,41 @@ TEST(TransformHierarchy, WorldAndLocalQueries)
     EXPECT_NEAR(e.z, 30.f, 1e-3f);
     EXPECT_NEAR(math::SignedAngle(math::Forward, math::Right, math::Up), 90.f, 1e-4f);
 }
+
+// Grandparent, parent and child, each moved, turned and scaled; the world queries must
+// match the product of the local matrices whether the scales are uniform or not.
+TEST(TransformHierarchy, ScaledChainsMatchTheirMatrices)
+{
+    test::ResetEngine();
+    const Vec3 uniform(2.f), squashed(1.f, 0.5f, 3.f);
+    for (Vec3 middleScale : {uniform, squashed}) {
+        Scene scene("T");
+        auto& top = scene.CreateGameObject("A");
+        auto& middle = scene.CreateGameObject("B", &top.transform());
+        auto& leaf = scene.CreateGameObject("C", &middle.transform());
+        top.transform().SetLocalPosition({1, 2, 3});
+        top.transform().SetLocalRotation(math::Euler(20, 40, 10));
+        top.transform().SetLocalScale(Vec3(1.5f));
+        middle.transform().SetLocalPosition({0, 1, -2});
+        middle.transform().SetLocalRotation(math::Euler(0, -70, 25));
+        middle.transform().SetLocalScale(middleScale);
+        leaf.transform().SetLocalPosition({3, 0, 1});
+        leaf.transform().SetLocalRotation(math::Euler(5, 15, 0));
+
+        Mat4 m(1.f);
+        for (const Transform* t : {&top.transform(), &middle.transform(), &leaf.transform()})
+            m = m * glm::translate(Mat4(1.f), t->localPosition()) * glm::mat4_cast(t->localRotation()) *
+                glm::scale(Mat4(1.f), t->localScale());
+        const Vec3 local(0.5f, -1.f, 2.f);
+        const Vec3 expected = Vec3(m * Vec4(local, 1.f));
+        const Transform& t = leaf.transform();
+        EXPECT_LT(glm::distance(t.position(), Vec3(m[3])), 1e-4f);
+        EXPECT_LT(glm::distance(t.TransformPoint(local), expected), 1e-4f);
+        EXPECT_LT(glm::distance(Vec3(t.localToWorldMatrix() * Vec4(local, 1.f)), expected), 1e-4f);
+        EXPECT_LT(glm::distance(t.InverseTransformPoint(expected), local), 1e-4f);
+
+        // Placing the leaf in the world lands it there, through either path.
+        leaf.transform().SetPosition({-4, 7, 9});
+        EXPECT_LT(glm::distance(leaf.transform().position(), Vec3(-4, 7, 9)), 1e-4f);
+    }
+}

@@ -13,45 +13,92 @@ void Transform::MarkWorldStale()
     for (Transform* c : children_) c->MarkWorldStale();
 }
 
+namespace {
+
+bool Uniform(Vec3 s) { return s.x == s.y && s.y == s.z; }
+
+Mat4 Compose(Vec3 position, Quat rotation, Vec3 scale)
+{
+    return glm::translate(Mat4(1.f), position) * glm::mat4_cast(rotation) * glm::scale(Mat4(1.f), scale);
+}
+
+}  // namespace
+
 void Transform::UpdateWorld() const
 {
-    const Mat4 local = glm::translate(Mat4(1.f), localPosition_) * glm::mat4_cast(localRotation_) *
-                       glm::scale(Mat4(1.f), localScale_);
-    if (parent_) {
-        const Transform& p = *parent_;
-        worldMatrix_ = p.localToWorldMatrix() * local;
-        worldRotation_ = glm::normalize(p.rotation() * localRotation_);
-        worldScale_ = p.lossyScale() * localScale_;
-    } else {
-        worldMatrix_ = local;
+    const Transform* p = parent_;
+    if (p) p->EnsureWorld();
+    if (!p) {
+        worldPosition_ = localPosition_;
         worldRotation_ = localRotation_;
         worldScale_ = localScale_;
+        uniformChain_ = Uniform(localScale_);
+        matrixStale_ = true;
+    } else if (p->uniformChain_ && Uniform(localScale_)) {
+        // A uniform scale commutes with rotations, so the pose composes exactly.
+        worldPosition_ = p->worldPosition_ + p->worldRotation_ * (p->worldScale_ * localPosition_);
+        worldRotation_ = glm::normalize(p->worldRotation_ * localRotation_);
+        worldScale_ = p->worldScale_ * localScale_;
+        uniformChain_ = true;
+        matrixStale_ = true;
+    } else {
+        worldMatrix_ = p->localToWorldMatrix() * Compose(localPosition_, localRotation_, localScale_);
+        worldPosition_ = Vec3(worldMatrix_[3]);
+        worldRotation_ = glm::normalize(p->worldRotation_ * localRotation_);
+        worldScale_ = p->worldScale_ * localScale_;
+        uniformChain_ = false;
+        matrixStale_ = false;
     }
-    worldPosition_ = Vec3(worldMatrix_[3]);
     worldStale_ = false;
 }
 
 const Mat4& Transform::localToWorldMatrix() const
 {
-    if (worldStale_) UpdateWorld();
+    EnsureWorld();
+    if (matrixStale_) {
+        worldMatrix_ = Compose(worldPosition_, worldRotation_, worldScale_);
+        matrixStale_ = false;
+    }
     return worldMatrix_;
+}
+
+Vec3 Transform::TransformPoint(Vec3 local) const
+{
+    EnsureWorld();
+    if (uniformChain_) return worldPosition_ + worldRotation_ * (worldScale_ * local);
+    return Vec3(localToWorldMatrix() * Vec4(local, 1.f));
+}
+
+Vec3 Transform::TransformVector(Vec3 local) const
+{
+    EnsureWorld();
+    if (uniformChain_) return worldRotation_ * (worldScale_ * local);
+    return Vec3(localToWorldMatrix() * Vec4(local, 0.f));
+}
+
+Vec3 Transform::InverseTransformPoint(Vec3 world) const
+{
+    EnsureWorld();
+    if (uniformChain_ && worldScale_.x != 0.f)
+        return (glm::inverse(worldRotation_) * (world - worldPosition_)) / worldScale_;
+    return Vec3(worldToLocalMatrix() * Vec4(world, 1.f));
 }
 
 Vec3 Transform::position() const
 {
-    if (worldStale_) UpdateWorld();
+    EnsureWorld();
     return worldPosition_;
 }
 
 Quat Transform::rotation() const
 {
-    if (worldStale_) UpdateWorld();
+    EnsureWorld();
     return worldRotation_;
 }
 
 Vec3 Transform::lossyScale() const
 {
-    if (worldStale_) UpdateWorld();
+    EnsureWorld();
     return worldScale_;
 }
 
@@ -84,6 +131,7 @@ void Transform::DetachFromParent()
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = nullptr;
+    ++hierarchyChanges_;
     MarkWorldStale();
 }
 
@@ -97,6 +145,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays)
     bool wasActive = owner_->activeInHierarchy();
     DetachFromParent();
     parent_ = newParent;
+    ++hierarchyChanges_;
     if (parent_) parent_->children_.push_back(this);
     MarkWorldStale();
     if (worldPositionStays) {

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/core/Math.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -9,7 +10,7 @@ namespace wl {
 class GameObject;
 
 // Position, rotation and scale of a game object relative to its parent.
-// World values are computed from the parent chain on every query.
+// World values come from the parent chain, cached until a pose above or here changes.
 class Transform {
 public:
     explicit Transform(GameObject& owner) : owner_(&owner) {}
@@ -54,11 +55,11 @@ public:
 
     const Mat4& localToWorldMatrix() const;
     Mat4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
-    Vec3 TransformPoint(Vec3 local) const { return Vec3(localToWorldMatrix() * Vec4(local, 1.f)); }
-    Vec3 InverseTransformPoint(Vec3 world) const { return Vec3(worldToLocalMatrix() * Vec4(world, 1.f)); }
+    Vec3 TransformPoint(Vec3 local) const;
+    Vec3 InverseTransformPoint(Vec3 world) const;
     Vec3 TransformDirection(Vec3 local) const { return rotation() * local; }
     Vec3 InverseTransformDirection(Vec3 world) const { return glm::inverse(rotation()) * world; }
-    Vec3 TransformVector(Vec3 local) const { return Vec3(localToWorldMatrix() * Vec4(local, 0.f)); }
+    Vec3 TransformVector(Vec3 local) const;
 
     void Translate(Vec3 worldDelta) { SetPosition(position() + worldDelta); }
     void Rotate(Vec3 localEulerDegrees) { SetLocalRotation(localRotation_ * math::Euler(localEulerDegrees)); }
@@ -74,15 +75,26 @@ public:
     Transform* Find(const std::string& childName) const;  // direct children only
     Transform& root();
     bool IsChildOf(const Transform& other) const;
+    // Counts every change of any transform's parent, so a system can tell cheaply
+    // whether some hierarchy changed since it last looked.
+    static uint64_t hierarchyChanges() { return hierarchyChanges_; }
 
 private:
+    static inline uint64_t hierarchyChanges_ = 0;
     friend class GameObject;
     friend class Scene;
     void DetachFromParent();
     // World values are cached and recomputed on the next query after this object
     // or an ancestor moved. A stale object's descendants are all stale too.
+    // While every scale from the root down is uniform, position, rotation and scale
+    // compose directly and the matrix is built only when asked for; a non-uniform
+    // scale can shear a child, so below one the matrix carries the pose.
     void MarkWorldStale();
     void UpdateWorld() const;
+    void EnsureWorld() const
+    {
+        if (worldStale_) UpdateWorld();
+    }
 
     GameObject* owner_;
     Transform* parent_ = nullptr;
@@ -92,6 +104,8 @@ private:
     Vec3 localScale_{1.f};
 
     mutable bool worldStale_ = true;
+    mutable bool uniformChain_ = true;  // every scale from the root down to here is uniform
+    mutable bool matrixStale_ = true;   // worldMatrix_ still to be built from the pose
     mutable Mat4 worldMatrix_{1.f};
     mutable Vec3 worldPosition_{0.f};
     mutable Quat worldRotation_{1.f, 0.f, 0.f, 0.f};

@@ -271,8 +271,10 @@ void PhysicsWorld::RemoveStepListener(PhysicsStepListener& listener) { std::eras
 // ---------------------------------------------------------------------------------------
 // Structure
 
-bool PhysicsWorld::Impl::HierarchyChanged() const
+bool PhysicsWorld::Impl::HierarchyChanged()
 {
+    if (Transform::hierarchyChanges() == hierarchySeen) return false;
+    hierarchySeen = Transform::hierarchyChanges();
     for (const Collider* c : colliders)
         if (c->transform().parent() != c->parentSeen_) return true;
     for (const WheelCollider* w : wheels)

@@ -44,7 +44,7 @@ struct PhysicsWorld::Impl {
     void RemoveStandalone(Collider& collider);
     void AddBodyToBullet(RigidBody& body);
     void RemoveBodyFromBullet(RigidBody& body);
-    bool HierarchyChanged() const;
+    bool HierarchyChanged();  // some collider or wheel has a new parent
 
     // Stepping.
     void SyncBeforeStep(float dt);
@@ -70,6 +70,7 @@ struct PhysicsWorld::Impl {
     uint64_t nextId = 1;
     bool structureDirty = true;
     int substeps = 1;
+    uint64_t hierarchySeen = ~uint64_t{0};  // Transform::hierarchyChanges() at the last look
     int64_t steps = 0;
     Vec3 gravity{0.f, -9.81f, 0.f};
 };
