@@ -3,7 +3,6 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 
-#include <typeinfo>
 
 namespace wl {
 

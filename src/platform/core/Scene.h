@@ -11,7 +11,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <typeindex>
 #include <vector>
 
 namespace wl {
@@ -55,6 +54,8 @@ public:
     std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag, bool includeInactive = false) const;
     template <class T> T* FindObjectOfType(bool includeInactive = false) const;
     template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+    // The first (in creation order) for which match(T&) holds, without building a list.
+    template <class T, class Match> T* FindFirstOfType(Match&& match, bool includeInactive = false) const;
     std::vector<GameObject*> rootObjects() const;
     size_t objectCount() const { return objects_.size(); }
 
@@ -87,7 +88,7 @@ private:
 
     std::string name_;
     std::vector<std::unique_ptr<SceneSystem>> systemsOwned_;
-    std::map<std::type_index, SceneSystem*> systems_;
+    std::map<const void*, SceneSystem*> systems_;  // by TypeKey
     std::vector<SceneSystem*> systemsOrdered_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;  // creation order
@@ -116,11 +117,17 @@ private:
         void* typed;  // the same object as the looked-up type, stored untyped
     };
     template <class T> const std::vector<TypedComponent>& AllOfType() const;
+    // One address per type: a cheaper key than the type's name, looked up every frame.
+    template <class T> static const void* TypeKey()
+    {
+        static const char tag = 0;
+        return &tag;
+    }
     struct TypeCache {
         void* (*cast)(Component*) = nullptr;  // dynamic_cast to the looked-up type
         std::vector<TypedComponent> items;
     };
-    mutable std::map<std::type_index, TypeCache> typeCache_;
+    mutable std::map<const void*, TypeCache> typeCache_;  // by TypeKey
 };
 
 template <class F>
@@ -138,7 +145,7 @@ void Scene::CallSafely(Component& component, const char* hook, F&& call)
 template <class T>
 const std::vector<Scene::TypedComponent>& Scene::AllOfType() const
 {
-    auto [it, added] = typeCache_.try_emplace(std::type_index(typeid(T)));
+    auto [it, added] = typeCache_.try_emplace(TypeKey<T>());
     TypeCache& entry = it->second;
     if (added) {
         entry.cast = [](Component* c) -> void* { return dynamic_cast<T*>(c); };
@@ -159,6 +166,17 @@ T* Scene::FindObjectOfType(bool includeInactive) const
     return nullptr;
 }
 
+template <class T, class Match>
+T* Scene::FindFirstOfType(Match&& match, bool includeInactive) const
+{
+    for (const TypedComponent& item : AllOfType<T>()) {
+        T* t = static_cast<T*>(item.typed);
+        const Component* c = t;
+        if (!c->destroyPending() && (includeInactive || c->gameObject().activeInHierarchy()) && match(*t)) return t;
+    }
+    return nullptr;
+}
+
 template <class T>
 std::vector<T*> Scene::FindObjectsOfType(bool includeInactive) const
 {
@@ -174,7 +192,7 @@ std::vector<T*> Scene::FindObjectsOfType(bool includeInactive) const
 template <class T>
 T* Scene::GetSystem() const
 {
-    auto it = systems_.find(std::type_index(typeid(T)));
+    auto it = systems_.find(TypeKey<T>());
     return it == systems_.end() ? nullptr : static_cast<T*>(it->second);
 }
 
@@ -184,7 +202,7 @@ T& Scene::GetOrAddSystem(Args&&... args)
     if (T* existing = GetSystem<T>()) return *existing;
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *owned;
-    systems_[std::type_index(typeid(T))] = owned.get();
+    systems_[TypeKey<T>()] = owned.get();
     systemsOwned_.push_back(std::move(owned));
     systemsOrdered_.push_back(&ref);
     std::stable_sort(systemsOrdered_.begin(), systemsOrdered_.end(),

@@ -238,7 +238,12 @@ bool PhysicsWorld::CastGroundRay(Vec3 from, Vec3 to, const RigidBody* ignore, in
 {
     const QueryFilter filter{Physics::AllLayers, false, ignore, LayerIndex(layer)};
     Closest ray(filter);
-    CastRay(*impl_->world, from, to, ray);
+    const Impl& m = *impl_;
+    if (m.groundGathered && glm::all(glm::greaterThanEqual(glm::min(from, to), m.groundLo)) &&
+        glm::all(glm::lessThanEqual(glm::max(from, to), m.groundHi)))
+        CastRayAmong(m.ground, from, to, ray);
+    else
+        CastRay(*m.world, from, to, ray);
     if (!ray.collider) return false;
     hit.fraction = ray.fraction;
     hit.point = glm::mix(from, to, hit.fraction);
@@ -246,6 +251,21 @@ bool PhysicsWorld::CastGroundRay(Vec3 from, Vec3 to, const RigidBody* ignore, in
     hit.collider = ray.collider;
     hit.body = ray.collider->attachedRigidbody();
     return true;
+}
+
+void PhysicsWorld::GatherGround(Vec3 lo, Vec3 hi)
+{
+    Impl& m = *impl_;
+    CollectNearby(*m.world, lo, hi, m.ground);
+    m.groundLo = lo;
+    m.groundHi = hi;
+    m.groundGathered = true;
+}
+
+void PhysicsWorld::ForgetGround()
+{
+    impl_->groundGathered = false;
+    impl_->ground.clear();
 }
 
 }  // namespace wl

@@ -70,6 +70,10 @@ struct PhysicsWorld::Impl {
     uint64_t nextId = 1;
     bool structureDirty = true;
     int substeps = 1;
+    // GatherGround's box and what the broadphase holds in it.
+    bool groundGathered = false;
+    Vec3 groundLo{0.f}, groundHi{0.f};
+    std::vector<const btBroadphaseProxy*> ground;
     uint64_t hierarchySeen = ~uint64_t{0};  // Transform::hierarchyChanges() at the last look
     int64_t steps = 0;
     Vec3 gravity{0.f, -9.81f, 0.f};

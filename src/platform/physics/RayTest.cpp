@@ -3,6 +3,7 @@
 #include "platform/physics/BulletConvert.h"
 #include "platform/physics/TriangleMeshShape.h"
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <cmath>
@@ -86,8 +87,7 @@ struct NearestTriangle final : btTriangleRaycastCallback {
 };
 
 struct Segment final : btBroadphaseRayCallback {
-    Segment(btCollisionWorld& w, const btVector3& a, const btVector3& b, RayVisitor& v)
-        : world(w), from(a), to(b), visitor(v)
+    Segment(const btVector3& a, const btVector3& b, RayVisitor& v) : from(a), to(b), visitor(v)
     {
         btVector3 dir = to - from;
         const float length = dir.length();
@@ -121,7 +121,7 @@ struct Segment final : btBroadphaseRayCallback {
         btVector3 normal;
         if (shape.getShapeType() == BOX_SHAPE_PROXYTYPE) {
             if (!RayBox(static_cast<const btBoxShape&>(shape), pose, from, to, fraction, normal)) return;
-        } else if (auto* mesh = dynamic_cast<TriangleMeshShape*>(const_cast<btCollisionShape*>(&shape))) {
+        } else if (TriangleMeshShape* mesh = TriangleMeshShape::From(shape)) {
             const btTransform inverse = pose.inverse();
             const btVector3 localFrom = inverse * from, localTo = inverse * to;
             NearestTriangle nearest(localFrom, localTo);
@@ -141,17 +141,47 @@ struct Segment final : btBroadphaseRayCallback {
         visitor.Hit({fraction, math::Normalized(bt::ToVec(normal)), &object, child});
     }
 
-    btCollisionWorld& world;
     btVector3 from, to;
     RayVisitor& visitor;
 };
 
 }  // namespace
 
+namespace {
+
+constexpr float kShortSegment = 4.f;  // m: a box query walks the tree faster than a ray
+
+struct Collect final : btBroadphaseAabbCallback {
+    explicit Collect(std::vector<const btBroadphaseProxy*>& into) : out(into) {}
+    bool process(const btBroadphaseProxy* proxy) override
+    {
+        out.push_back(proxy);
+        return true;
+    }
+    std::vector<const btBroadphaseProxy*>& out;
+};
+
+}  // namespace
+
+void CollectNearby(btCollisionWorld& world, Vec3 lo, Vec3 hi, std::vector<const btBroadphaseProxy*>& out)
+{
+    out.clear();
+    Collect collect(out);
+    world.getBroadphase()->aabbTest(bt::ToBt(lo), bt::ToBt(hi), collect);
+}
+
+void CastRayAmong(const std::vector<const btBroadphaseProxy*>& nearby, Vec3 from, Vec3 to, RayVisitor& visitor)
+{
+    // The broadphase's own test: its leaf's (padded) box against the segment's box.
+    const btDbvtVolume box = btDbvtVolume::FromMM(bt::ToBt(glm::min(from, to)), bt::ToBt(glm::max(from, to)));
+    Segment segment(bt::ToBt(from), bt::ToBt(to), visitor);
+    for (const btBroadphaseProxy* proxy : nearby)
+        if (Intersect(static_cast<const btDbvtProxy*>(proxy)->leaf->volume, box)) segment.process(proxy);
+}
+
 void CastRay(btCollisionWorld& world, Vec3 from, Vec3 to, RayVisitor& visitor)
 {
-    constexpr float kShortSegment = 4.f;  // m: a box query walks the tree faster than a ray
-    Segment segment(world, bt::ToBt(from), bt::ToBt(to), visitor);
+    Segment segment(bt::ToBt(from), bt::ToBt(to), visitor);
     if (glm::length(to - from) < kShortSegment)
         world.getBroadphase()->aabbTest(bt::ToBt(glm::min(from, to)), bt::ToBt(glm::max(from, to)), segment);
     else

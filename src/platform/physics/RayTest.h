@@ -6,8 +6,11 @@
 // exactly here and every other shape goes to Bullet's single-shape ray test.
 #include "platform/core/Math.h"
 
+#include <vector>
+
 class btCollisionObject;
 class btCollisionWorld;
+struct btBroadphaseProxy;
 
 namespace wl {
 
@@ -31,5 +34,12 @@ public:
 };
 
 void CastRay(btCollisionWorld& world, Vec3 from, Vec3 to, RayVisitor& visitor);
+
+// What a box search of the broadphase meets in [lo, hi], in the order it meets it, so
+// several short segments inside that box can share one search.
+void CollectNearby(btCollisionWorld& world, Vec3 lo, Vec3 hi, std::vector<const btBroadphaseProxy*>& out);
+// CastRay for a short segment inside the collected box: visits the collected entries
+// the segment's own box search would meet, in the same order.
+void CastRayAmong(const std::vector<const btBroadphaseProxy*>& nearby, Vec3 from, Vec3 to, RayVisitor& visitor);
 
 }  // namespace wl

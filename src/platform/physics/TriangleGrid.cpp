@@ -39,10 +39,10 @@ TriangleGrid::TriangleGrid(const float* vertices, const int* indices, int triang
         gridHi.setMax(hi_[t]);
         extent += std::max(b.x() - a.x(), b.z() - a.z());
     }
-    // Cells about the size of a triangle: each triangle lands in a few cells and each
-    // cell holds a few triangles.
+    // Cells half the size of a triangle: each triangle lands in a handful of cells and
+    // a point finds few more triangles than the ones whose bounds hold it.
     const float width = gridHi.x() - gridLo.x(), depth = gridHi.z() - gridLo.z();
-    cell_ = std::clamp(static_cast<float>(extent / static_cast<double>(n)), kSmallestCell, kLargestCell);
+    cell_ = std::clamp(0.5f * static_cast<float>(extent / static_cast<double>(n)), kSmallestCell, kLargestCell);
     while (static_cast<int64_t>(std::ceil(width / cell_)) * static_cast<int64_t>(std::ceil(depth / cell_)) > kMostCells)
         cell_ *= 2.f;
     originX_ = gridLo.x();
@@ -72,11 +72,12 @@ bool TriangleGrid::CellRange(const btVector3& lo, const btVector3& hi, int& c0, 
     const float z0 = (lo.z() - originZ_) / cell_, z1 = (hi.z() - originZ_) / cell_;
     if (!(x1 >= 0.f && z1 >= 0.f && x0 < static_cast<float>(columns_) && z0 < static_cast<float>(rows_)))
         return false;  // outside the grid (or not a number)
-    // Clamped as floats first, so a huge box cannot overflow the conversion.
-    c0 = static_cast<int>(std::max(0.f, std::floor(x0)));
-    c1 = static_cast<int>(std::min(static_cast<float>(columns_ - 1), std::floor(x1)));
-    r0 = static_cast<int>(std::max(0.f, std::floor(z0)));
-    r1 = static_cast<int>(std::min(static_cast<float>(rows_ - 1), std::floor(z1)));
+    // Clamped as floats first, so a huge box cannot overflow the conversion; from 0 up,
+    // truncating is rounding down.
+    c0 = static_cast<int>(std::max(0.f, x0));
+    c1 = static_cast<int>(std::min(static_cast<float>(columns_ - 1), x1));
+    r0 = static_cast<int>(std::max(0.f, z0));
+    r1 = static_cast<int>(std::min(static_cast<float>(rows_ - 1), z1));
     return true;
 }
 

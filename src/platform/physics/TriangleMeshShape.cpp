@@ -12,6 +12,7 @@ TriangleMeshShape::TriangleMeshShape(btStridingMeshInterface* mesh, const float*
                                      int triangleCount)
     : btBvhTriangleMeshShape(mesh, true), grid_(vertices, indices, triangleCount)
 {
+    setUserIndex(kUserIndex);
 }
 
 void TriangleMeshShape::processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin,

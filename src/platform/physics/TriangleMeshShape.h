@@ -9,6 +9,17 @@ namespace wl {
 
 class TriangleMeshShape final : public btBvhTriangleMeshShape {
 public:
+    // Our meshes carry this user index, so a query can tell them apart without a cast.
+    static constexpr int kUserIndex = 0x57'4c'47;
+
+    // The shape as one of ours, or null.
+    static TriangleMeshShape* From(const btCollisionShape& shape)
+    {
+        if (shape.getShapeType() != TRIANGLE_MESH_SHAPE_PROXYTYPE || shape.getUserIndex() != kUserIndex)
+            return nullptr;
+        return static_cast<TriangleMeshShape*>(const_cast<btCollisionShape*>(&shape));
+    }
+
     // mesh reads the same vertices and indices, which outlive the shape.
     TriangleMeshShape(btStridingMeshInterface* mesh, const float* vertices, const int* indices, int triangleCount);
 

@@ -119,9 +119,20 @@ void WheelCollider::StepBody(PhysicsWorld& world, RigidBody& owner, float dt)
     // The suspension forces go in together: one by one, each would tip the body and
     // fake a sideways slide at the next wheel.
     thread_local std::vector<WheelCollider*> grounded;
+    thread_local std::vector<Ray> rays;
     grounded.clear();
-    for (WheelCollider* w : wheels)
-        if (w->Suspend(world, owner, dt)) grounded.push_back(w);
+    rays.clear();
+    // The car's wheels look for the ground in one search of the world around them.
+    Vec3 lo(INFINITY), hi(-INFINITY);
+    for (WheelCollider* w : wheels) {
+        const Ray& r = rays.emplace_back(w->RayNow(owner));
+        lo = glm::min(lo, glm::min(r.top, r.bottom()));
+        hi = glm::max(hi, glm::max(r.top, r.bottom()));
+    }
+    world.GatherGround(lo, hi);
+    for (size_t i = 0; i < wheels.size(); ++i)
+        if (wheels[i]->Suspend(world, owner, dt, rays[i])) grounded.push_back(wheels[i]);
+    world.ForgetGround();
     if (owner.isKinematic() || grounded.empty()) return;
     for (WheelCollider* w : grounded) w->contact_.Push(owner, w->contact_.up * (w->contact_.load * dt));
 
@@ -155,20 +166,25 @@ Vec3 WheelCollider::Contact::Slide(const RigidBody& owner) const
     return owner.GetPointVelocity(point) + drift - (ground ? ground->GetPointVelocity(point) : Vec3(0.f));
 }
 
-bool WheelCollider::Suspend(PhysicsWorld& world, RigidBody& owner, float dt)
+WheelCollider::Ray WheelCollider::RayNow(const RigidBody& owner) const
 {
-    btRigidBody& body = *owner.bulletBody();
-    const btTransform& pose = body.getWorldTransform();
+    const btTransform& pose = owner.bulletBody()->getWorldTransform();
     const Quat bodyRotation = bt::ToQuat(pose.getRotation());
     const Vec3 objectPosition = bt::ToVec(pose.getOrigin()) - bodyRotation * owner.centerOfMass();
-    const Vec3 up = bodyRotation * localRotation_ * math::Up;
-    const Vec3 top = objectPosition + bodyRotation * localTop_;
+    return {objectPosition + bodyRotation * localTop_, bodyRotation * localRotation_ * math::Up,
+            std::max(suspensionDistance, 0.f) + std::max(radius, 1e-3f)};
+}
+
+bool WheelCollider::Suspend(PhysicsWorld& world, RigidBody& owner, float dt, const Ray& ray)
+{
+    const Vec3 up = ray.up;
+    const Vec3 top = ray.top;
     const float r = std::max(radius, 1e-3f);
     const float travel = std::max(suspensionDistance, 0.f);
-    const float reach = travel + r;
+    const float reach = ray.reach;
 
     PhysicsWorld::GroundHit ground;
-    if (!world.CastGroundRay(top, top - up * reach, &owner, gameObject().layer, ground)) {
+    if (!world.CastGroundRay(top, ray.bottom(), &owner, gameObject().layer, ground)) {
         grounded_ = false;
         compression_ = 0.f;
         hit_ = WheelHit{};

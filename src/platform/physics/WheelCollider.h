@@ -81,9 +81,18 @@ private:
         Vec3 Slide(const RigidBody& owner) const;  // contact point velocity over the ground's
     };
 
+    // The suspension's ray this step: from the top of its travel down past the tyre.
+    struct Ray {
+        Vec3 top{0.f};  // world
+        Vec3 up{0.f};   // suspension axis, world
+        float reach = 0.f;  // m: travel + radius
+        Vec3 bottom() const { return top - up * reach; }
+    };
+
     void UpdateFrame(const RigidBody& body);
     void Spin(float dt);
-    bool Suspend(PhysicsWorld& world, RigidBody& owner, float dt);
+    Ray RayNow(const RigidBody& owner) const;
+    bool Suspend(PhysicsWorld& world, RigidBody& owner, float dt, const Ray& ray);
     void Grip(RigidBody& owner, float dt, float wheelsSharing);
     bool Hold(RigidBody& owner, float dt, float wheelsSharing);
     void MeasureSlip(const RigidBody& owner);

@@ -79,9 +79,7 @@ Ray Camera::ScreenPointToRay(Vec2 screen) const
 
 Camera* Camera::main(const Scene& scene)
 {
-    for (Camera* c : scene.FindObjectsOfType<Camera>())
-        if (c->enabled() && c->CompareTag("MainCamera")) return c;
-    return nullptr;
+    return scene.FindFirstOfType<Camera>([](const Camera& c) { return c.enabled() && c.CompareTag("MainCamera"); });
 }
 
 }  // namespace wl
