@@ -58,7 +58,11 @@ constexpr float kOpponentCorneringGrip = 5.f;     // m/s²
 constexpr float kOpponentBrakingGrip = 4.f;       // m/s²
 constexpr float kOpponentSteerSensitivity = 0.02f;  // steering per degree of target bearing
 constexpr float kOpponentCautiousDistance = 40.f;   // m
-constexpr float kColliderPiece = 30.f;  // m of route per piece of road and barrier collider
+// m of route per piece of road and of barrier collider: barriers in short pieces, so
+// their boxes stay close to them on a bend and a car in the middle of the road meets
+// none of them; the road in longer ones.
+constexpr float kRoadPiece = 60.f;
+constexpr float kBarrierPiece = 10.f;
 constexpr float kJumpSpeed = 20.f;                  // m/s over a ramp and its landing, for every driver
 
 std::vector<SpeedLimit> JumpLimits(const TrackDefinition& track)
@@ -134,14 +138,17 @@ void BuildRoad(Scene& scene, Transform& root, const TrackDefinition& track, cons
     // Colliders in pieces along the route, so a wheel's ray or a car's contacts only
     // search the piece of road around them.
     const float length = layout.Stations(2.f).back();
-    const int pieces = std::max(1, static_cast<int>(std::ceil(length / kColliderPiece)));
-    for (int i = 0; i < pieces; ++i) {
-        const float from = length * static_cast<float>(i) / static_cast<float>(pieces);
-        const float to = length * static_cast<float>(i + 1) / static_cast<float>(pieces);
-        StaticCollider(scene, root, "Road", layout.Road(2.f, from, to));
+    auto inPieces = [&](float pieceLength, auto&& build) {
+        const int pieces = std::max(1, static_cast<int>(std::ceil(length / pieceLength)));
+        for (int i = 0; i < pieces; ++i)
+            build(length * static_cast<float>(i) / static_cast<float>(pieces),
+                  length * static_cast<float>(i + 1) / static_cast<float>(pieces));
+    };
+    inPieces(kRoadPiece, [&](float from, float to) { StaticCollider(scene, root, "Road", layout.Road(2.f, from, to)); });
+    inPieces(kBarrierPiece, [&](float from, float to) {
         StaticCollider(scene, root, "BarrierLeft", layout.Barrier(-1, 2.f, from, to));
         StaticCollider(scene, root, "BarrierRight", layout.Barrier(1, 2.f, from, to));
-    }
+    });
     if (!track.closed) {
         StaticSurface(scene, root, "WallStart", layout.EndWall(0.f), nullptr, mats.barrier);
         StaticSurface(scene, root, "WallEnd", layout.EndWall(length), nullptr, mats.barrier);

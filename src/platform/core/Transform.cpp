@@ -10,6 +10,7 @@ void Transform::MarkWorldStale()
 {
     if (worldStale_) return;
     worldStale_ = true;
+    ++poseVersion_;
     for (Transform* c : children_) c->MarkWorldStale();
 }
 

@@ -78,6 +78,9 @@ public:
     // Counts every change of any transform's parent, so a system can tell cheaply
     // whether some hierarchy changed since it last looked.
     static uint64_t hierarchyChanges() { return hierarchyChanges_; }
+    // Changes whenever the world pose may have changed since it was last read, so a
+    // system that keeps a copy of it can skip the objects that stayed put.
+    uint64_t poseVersion() const { return poseVersion_; }
 
 private:
     static inline uint64_t hierarchyChanges_ = 0;
@@ -104,6 +107,7 @@ private:
     Vec3 localScale_{1.f};
 
     mutable bool worldStale_ = true;
+    uint64_t poseVersion_ = 0;  // bumped each time the world pose goes stale
     mutable bool uniformChain_ = true;  // every scale from the root down to here is uniform
     mutable bool matrixStale_ = true;   // worldMatrix_ still to be built from the pose
     mutable Mat4 worldMatrix_{1.f};

@@ -439,6 +439,7 @@ void PhysicsWorld::Impl::RebuildBody(RigidBody& b)
         btRigidBody::btRigidBodyConstructionInfo info(b.isKinematic_ ? 0.f : b.mass_, nullptr, compound.get(),
                                                       bt::ToBt(b.inertiaPerKg_ * b.mass_));
         b.body_ = std::make_unique<btRigidBody>(info);
+        b.dampingFrom_ = Vec3(-1.f);  // a new body takes its damping at the next step
         b.body_->setUserPointer(&b.link_);
         b.body_->setLinearVelocity(bt::ToBt(b.velocity_));
         b.body_->setAngularVelocity(bt::ToBt(b.angularVelocity_));
@@ -478,8 +479,9 @@ void PhysicsWorld::Impl::SyncBeforeStep(float dt)
 {
     const float h = dt / static_cast<float>(substeps);
     for (Collider* c : colliders) {
-        if (!c->object_) continue;
+        if (!c->object_ || c->transform().poseVersion() == c->syncedVersion_) continue;  // stayed put
         const Pose p = TransformPose(c->transform());
+        c->syncedVersion_ = c->transform().poseVersion();
         if (p.position == c->syncedPosition_ && p.rotation == c->syncedRotation_) continue;
         c->object_->setWorldTransform(bt::ToBt(p.position + p.rotation * c->shape_->offset, p.rotation));
         world->updateSingleAabb(c->object_.get());
@@ -501,7 +503,10 @@ void PhysicsWorld::Impl::SyncBeforeStep(float dt)
             }
         } else {
             if (p.position != b->syncedPosition_ || p.rotation != b->syncedRotation_) owner.BodyTeleported(*b);
-            b->body_->setDamping(DampingFor(b->drag_, h), DampingFor(b->angularDrag_, h));
+            if (const Vec3 from(b->drag_, b->angularDrag_, h); from != b->dampingFrom_) {
+                b->body_->setDamping(DampingFor(b->drag_, h), DampingFor(b->angularDrag_, h));
+                b->dampingFrom_ = from;
+            }
         }
     }
 }

@@ -159,6 +159,7 @@ private:
     std::unique_ptr<btRigidBody> body_;
     PhysicsLink link_;
     Vec3 syncedPosition_{0.f};  // Transform pose after the last write-back
+    Vec3 dampingFrom_{-1.f};    // drag, angular drag and step length the damping was set for
     Quat syncedRotation_{1.f, 0.f, 0.f, 0.f};
     bool hasMoveTarget_ = false;  // kinematic MovePosition/MoveRotation pending
     Vec3 movePosition_{0.f};

@@ -123,9 +123,12 @@ void WheelCollider::StepBody(PhysicsWorld& world, RigidBody& owner, float dt)
     grounded.clear();
     rays.clear();
     // The car's wheels look for the ground in one search of the world around them.
+    const btTransform& pose = body->getWorldTransform();
+    const Quat bodyRotation = bt::ToQuat(pose.getRotation());
+    const Vec3 objectPosition = bt::ToVec(pose.getOrigin()) - bodyRotation * owner.centerOfMass();
     Vec3 lo(INFINITY), hi(-INFINITY);
     for (WheelCollider* w : wheels) {
-        const Ray& r = rays.emplace_back(w->RayNow(owner));
+        const Ray& r = rays.emplace_back(w->RayNow(objectPosition, bodyRotation));
         lo = glm::min(lo, glm::min(r.top, r.bottom()));
         hi = glm::max(hi, glm::max(r.top, r.bottom()));
     }
@@ -166,11 +169,8 @@ Vec3 WheelCollider::Contact::Slide(const RigidBody& owner) const
     return owner.GetPointVelocity(point) + drift - (ground ? ground->GetPointVelocity(point) : Vec3(0.f));
 }
 
-WheelCollider::Ray WheelCollider::RayNow(const RigidBody& owner) const
+WheelCollider::Ray WheelCollider::RayNow(Vec3 objectPosition, Quat bodyRotation) const
 {
-    const btTransform& pose = owner.bulletBody()->getWorldTransform();
-    const Quat bodyRotation = bt::ToQuat(pose.getRotation());
-    const Vec3 objectPosition = bt::ToVec(pose.getOrigin()) - bodyRotation * owner.centerOfMass();
     return {objectPosition + bodyRotation * localTop_, bodyRotation * localRotation_ * math::Up,
             std::max(suspensionDistance, 0.f) + std::max(radius, 1e-3f)};
 }

@@ -91,7 +91,7 @@ private:
 
     void UpdateFrame(const RigidBody& body);
     void Spin(float dt);
-    Ray RayNow(const RigidBody& owner) const;
+    Ray RayNow(Vec3 objectPosition, Quat bodyRotation) const;  // from the body object's pose
     bool Suspend(PhysicsWorld& world, RigidBody& owner, float dt, const Ray& ray);
     void Grip(RigidBody& owner, float dt, float wheelsSharing);
     bool Hold(RigidBody& owner, float dt, float wheelsSharing);

@@ -39,17 +39,27 @@ void KeyboardButtons::Update()
     UISystem& ui = UIOf(scene());
     const bool typing = ui.focusedInputField() != nullptr;
 
-    // Every input of a button counts: it is wanted while any of them holds it.
-    std::map<std::string, bool, std::less<>> wanted;
+    // Every input of a button counts: it is wanted while any of them holds it. The
+    // table is short, so a list in name order does without a map built every frame.
+    thread_local std::vector<std::pair<std::string_view, bool>> wanted;
+    wanted.clear();
     for (size_t i = 0; i < holds.size(); ++i) {
         const Hold& h = holds[i];
         const bool key = std::any_of(h.keys.begin(), h.keys.end(), [](const std::string& k) { return Input::GetKey(k); });
         const bool axis = AxisHeld(i);
-        wanted[h.button] = wanted[h.button] || key || axis;
+        auto it = std::find_if(wanted.begin(), wanted.end(), [&](const auto& w) { return w.first == h.button; });
+        if (it == wanted.end()) it = wanted.insert(wanted.end(), {h.button, false});
+        it->second = it->second || key || axis;
     }
-    for (auto& [name, want] : wanted) {
-        bool& held = holding_[name];
-        if (!held && !want) continue;  // nothing to press or let go
+    std::sort(wanted.begin(), wanted.end());
+    for (const auto& [name, want] : wanted) {
+        auto found = holding_.find(name);
+        if (found == holding_.end()) {
+            if (!want) continue;  // nothing to press or let go
+            found = holding_.emplace(std::string(name), false).first;
+        }
+        bool& held = found->second;
+        if (!held && !want) continue;
         Button* button = UsableButton(name);
         // Let go when no input wants it, and when it can't be used now (hidden,
         // disabled, gone, or let go by the UI): pressed again once it can.
