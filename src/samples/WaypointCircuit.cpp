@@ -144,30 +144,38 @@ float WaypointCircuit::ClosestDistance(Vec3 point, float around, float window) c
         to = std::min(to, len);
     }
     const int segments = static_cast<int>(points_.size()) - 1;
-    int first = static_cast<int>(SegmentAt(Wrap(from)));
+    const int first = static_cast<int>(SegmentAt(Wrap(from)));
     const float span = to - from;
+    // The walk takes, from `first` on (wrapping on a circuit), every segment that starts
+    // within span of first's start: indices [first, end), counted past the wrap.
+    const float startAt = distances_[static_cast<size_t>(first)];
+    auto offset = [&](int i) {
+        return i < segments ? distances_[static_cast<size_t>(i)] - startAt
+                            : distances_[static_cast<size_t>(i - segments)] + len - startAt;
+    };
+    int lo = first + 1, hi = closed_ ? first + segments : segments;  // end lies in [lo, hi]
+    while (lo < hi) {
+        const int mid = lo + (hi - lo) / 2;
+        if (offset(mid) <= span + 1e-3f) lo = mid + 1;
+        else hi = mid;
+    }
+    const int end = lo;
     // The walk keeps the first segment (in walking order) at the least distance. A bound
     // just above the distance at `around` lets it pass over whole blocks that are all
     // farther than what it holds; a segment as near as the bound still counts.
     auto walk = [&](bool skipBlocks) {
-        float covered = 0.f;
-        size_t block = SIZE_MAX;
-        bool skipping = false;
-        for (int k = 0; k < segments && covered <= span + 1e-3f; ++k) {
-            int i = first + k;
-            if (i >= segments) {
-                if (!closed_) break;
-                i -= segments;
-            }
-            const size_t at = static_cast<size_t>(i);
-            if (skipBlocks && at / kBlock != block) {
-                block = at / kBlock;
-                const Block& b = blocks_[block];
+        for (int i = first; i < end;) {
+            const size_t at = static_cast<size_t>(i < segments ? i : i - segments);
+            const int run = std::min(end - i, static_cast<int>(kBlock - at % kBlock));  // to the block's end
+            bool skip = false;
+            if (skipBlocks) {
+                const Block& b = blocks_[at / kBlock];
                 const float gap = std::max(0.f, glm::distance(point, b.centre) - b.radius);
-                skipping = gap * gap >= best;
+                skip = gap * gap >= best;
             }
-            if (!skipping) consider(at);
-            covered += distances_[at + 1] - distances_[at];
+            if (!skip)
+                for (int k = 0; k < run; ++k) consider(at + static_cast<size_t>(k));
+            i += run;
         }
     };
     consider(SegmentAt(Wrap(around)));

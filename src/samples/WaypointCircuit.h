@@ -65,7 +65,7 @@ private:
     std::vector<float> parameters_;
     // Runs of kBlock segments inside a sphere each, so a nearest-point search can pass
     // over runs that cannot hold anything nearer than what it has found.
-    static constexpr size_t kBlock = 8;
+    static constexpr size_t kBlock = 4;
     struct Block {
         Vec3 centre{0.f};
         float radius = 0.f;  // m
