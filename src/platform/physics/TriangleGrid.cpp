@@ -20,8 +20,7 @@ TriangleGrid::TriangleGrid(const float* vertices, const int* indices, int triang
     if (triangles_ == 0) return;
     const size_t n = static_cast<size_t>(triangles_);
     corners_.resize(3 * n);
-    lo_.resize(n);
-    hi_.resize(n);
+    std::vector<btVector3> lows(n), highs(n);
     seen_.assign(n, 0);
     btVector3 gridLo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), gridHi = -gridLo;
     double extent = 0.0;
@@ -33,10 +32,10 @@ TriangleGrid::TriangleGrid(const float* vertices, const int* indices, int triang
             a.setMin(corners_[3 * t + k]);
             b.setMax(corners_[3 * t + k]);
         }
-        lo_[t] = a - btVector3(kPad, kPad, kPad);
-        hi_[t] = b + btVector3(kPad, kPad, kPad);
-        gridLo.setMin(lo_[t]);
-        gridHi.setMax(hi_[t]);
+        lows[t] = a - btVector3(kPad, kPad, kPad);
+        highs[t] = b + btVector3(kPad, kPad, kPad);
+        gridLo.setMin(lows[t]);
+        gridHi.setMax(highs[t]);
         extent += std::max(b.x() - a.x(), b.z() - a.z());
     }
     // Cells half the size of a triangle: each triangle lands in a handful of cells and
@@ -55,7 +54,7 @@ TriangleGrid::TriangleGrid(const float* vertices, const int* indices, int triang
     cellStart_.assign(cells + 1, 0);
     auto eachCell = [&](size_t t, auto&& f) {
         int c0, c1, r0, r1;
-        CellRange(lo_[t], hi_[t], c0, c1, r0, r1);
+        CellRange(lows[t], highs[t], c0, c1, r0, r1);
         for (int r = r0; r <= r1; ++r)
             for (int c = c0; c <= c1; ++c) f(static_cast<size_t>(r) * static_cast<size_t>(columns_) + static_cast<size_t>(c));
     };
@@ -63,7 +62,11 @@ TriangleGrid::TriangleGrid(const float* vertices, const int* indices, int triang
     for (size_t i = 0; i < cells; ++i) cellStart_[i + 1] += cellStart_[i];
     members_.resize(cellStart_[cells]);
     std::vector<uint32_t> fill(cellStart_.begin(), cellStart_.end() - 1);
-    for (size_t t = 0; t < n; ++t) eachCell(t, [&](size_t cell) { members_[fill[cell]++] = static_cast<uint32_t>(t); });
+    for (size_t t = 0; t < n; ++t) {
+        const Member m{{lows[t].x(), lows[t].y(), lows[t].z()}, {highs[t].x(), highs[t].y(), highs[t].z()},
+                       static_cast<uint32_t>(t)};
+        eachCell(t, [&](size_t cell) { members_[fill[cell]++] = m; });
+    }
 }
 
 bool TriangleGrid::CellRange(const btVector3& lo, const btVector3& hi, int& c0, int& c1, int& r0, int& r1) const

@@ -24,20 +24,23 @@ public:
         if (triangles_ == 0) return;
         int c0, c1, r0, r1;
         if (!CellRange(lo, hi, c0, c1, r0, r1)) return;
-        const uint32_t stamp = NextStamp();
+        // Within one cell every triangle appears once; across several, a triangle that
+        // spans them is reported the first time only.
+        const bool oneCell = c0 == c1 && r0 == r1;
+        const uint32_t stamp = oneCell ? 0 : NextStamp();
         for (int r = r0; r <= r1; ++r) {
             for (int c = c0; c <= c1; ++c) {
                 const size_t cell = static_cast<size_t>(r) * static_cast<size_t>(columns_) + static_cast<size_t>(c);
                 for (uint32_t k = cellStart_[cell]; k < cellStart_[cell + 1]; ++k) {
-                    const uint32_t t = members_[k];
-                    if (seen_[t] == stamp) continue;
-                    seen_[t] = stamp;
-                    const btVector3& a = lo_[t];
-                    const btVector3& b = hi_[t];
-                    if (a.x() > hi.x() || b.x() < lo.x() || a.y() > hi.y() || b.y() < lo.y() || a.z() > hi.z() ||
-                        b.z() < lo.z())
+                    const Member& m = members_[k];
+                    if (m.lo[0] > hi.x() || m.hi[0] < lo.x() || m.lo[1] > hi.y() || m.hi[1] < lo.y() ||
+                        m.lo[2] > hi.z() || m.hi[2] < lo.z())
                         continue;
-                    visit(&corners_[3 * static_cast<size_t>(t)], static_cast<int>(t));
+                    if (!oneCell) {
+                        if (seen_[m.triangle] == stamp) continue;
+                        seen_[m.triangle] = stamp;
+                    }
+                    visit(&corners_[3 * static_cast<size_t>(m.triangle)], static_cast<int>(m.triangle));
                 }
             }
         }
@@ -52,9 +55,13 @@ private:
     float cell_ = 1.f;                     // m
     int columns_ = 1, rows_ = 1;           // along x, along z
     std::vector<uint32_t> cellStart_;      // members_ of cell i are [cellStart_[i], cellStart_[i + 1])
-    std::vector<uint32_t> members_;        // triangle indices, cell by cell
+    // A triangle in a cell, with its bounds at hand so a query reads one run of memory.
+    struct Member {
+        float lo[3], hi[3];
+        uint32_t triangle;
+    };
+    std::vector<Member> members_;          // cell by cell
     std::vector<btVector3> corners_;       // three per triangle
-    std::vector<btVector3> lo_, hi_;       // each triangle's bounds
     // Which query last reported each triangle, so one spanning several cells is reported
     // once. Queries run one at a time on the physics thread.
     mutable std::vector<uint32_t> seen_;
