@@ -62,7 +62,7 @@ constexpr float kOpponentCautiousDistance = 40.f;   // m
 // their boxes stay close to them on a bend and a car in the middle of the road meets
 // none of them; the road in longer ones.
 constexpr float kRoadPiece = 60.f;
-constexpr float kBarrierPiece = 10.f;
+constexpr float kBarrierPiece = 30.f;
 constexpr float kJumpSpeed = 20.f;                  // m/s over a ramp and its landing, for every driver
 
 std::vector<SpeedLimit> JumpLimits(const TrackDefinition& track)

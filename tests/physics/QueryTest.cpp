@@ -169,5 +169,23 @@ TEST_F(QueryTest, RaysFindAFloorHundredsOfMetresWide)
     EXPECT_NEAR(hit.normal.z, -std::sin(10.f * math::Deg2Rad), 1e-3f);  // tilted back by 10°
 }
 
+TEST_F(QueryTest, AStaticColliderMovedByItsTransformIsFoundWhereItIs)
+{
+    GameObject& slab = Box("Slab", Vec3(0.f, 1.f, 0.f), Vec3(2.f, 0.5f, 2.f));
+    Box("Other", Vec3(20.f, 1.f, 0.f), Vec3(2.f, 0.5f, 2.f));  // stays put throughout
+    runner.Step();
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(scene(), Vec3(0.f, 5.f, 0.f), kDown, hit));
+    EXPECT_NEAR(hit.point.y, 1.25f, 1e-3f);
+    for (float x : {6.f, 12.f}) {  // moved twice, a step apart
+        slab.transform().SetPosition(Vec3(x, 2.f, 0.f));
+        runner.Step();
+        EXPECT_FALSE(Physics::Raycast(scene(), Vec3(x - 6.f, 5.f, 0.f), kDown, hit, 10.f)) << "left its old place";
+        ASSERT_TRUE(Physics::Raycast(scene(), Vec3(x, 5.f, 0.f), kDown, hit));
+        EXPECT_EQ(&hit.collider->gameObject(), &slab);
+        EXPECT_NEAR(hit.point.y, 2.25f, 1e-3f);
+    }
+}
+
 }  // namespace
 }  // namespace wl::test

@@ -64,7 +64,6 @@ private:
     PhysicsLink link_;
     Vec3 syncedPosition_{0.f};           // object pose last given to object_
     Quat syncedRotation_{1.f, 0.f, 0.f, 0.f};
-    uint64_t syncedVersion_ = ~uint64_t{0};  // the transform's poseVersion() when last synced
 };
 
 }  // namespace wl

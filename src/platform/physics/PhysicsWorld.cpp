@@ -154,6 +154,7 @@ void PhysicsWorld::AddCollider(Collider& c)
     c.inCompound_ = false;
     impl_->colliders.push_back(&c);
     impl_->structureDirty = true;
+    impl_->watchStale = true;
 }
 
 void PhysicsWorld::RemoveCollider(Collider& c, bool notify)
@@ -173,6 +174,7 @@ void PhysicsWorld::RemoveCollider(Collider& c, bool notify)
     c.world_ = nullptr;
     c.shapeDirty_ = true;
     m.structureDirty = true;
+    m.watchStale = true;
     if (notify && !c.scene().tearingDown())
         for (const auto& e : exits) m.contacts.Deliver(e);
     c.attached_ = nullptr;
@@ -182,6 +184,7 @@ void PhysicsWorld::ColliderChanged(Collider& c)
 {
     c.shapeDirty_ = true;
     impl_->structureDirty = true;
+    impl_->watchStale = true;
 }
 
 void PhysicsWorld::AddBody(RigidBody& b)
@@ -192,6 +195,7 @@ void PhysicsWorld::AddBody(RigidBody& b)
     b.shapeDirty_ = true;
     impl_->bodies.push_back(&b);
     impl_->structureDirty = true;
+    impl_->watchStale = true;
 }
 
 void PhysicsWorld::RemoveBody(RigidBody& b)
@@ -219,6 +223,7 @@ void PhysicsWorld::RemoveBody(RigidBody& b)
     std::erase(m.bodies, &b);
     b.world_ = nullptr;
     m.structureDirty = true;
+    m.watchStale = true;
 }
 
 void PhysicsWorld::BodyChanged(RigidBody& b)
@@ -226,6 +231,7 @@ void PhysicsWorld::BodyChanged(RigidBody& b)
     b.shapeDirty_ = true;
     for (Collider* c : b.colliders_) c->shapeDirty_ = true;
     impl_->structureDirty = true;
+    impl_->watchStale = true;
 }
 
 void PhysicsWorld::BodyTeleported(RigidBody& b)
@@ -249,6 +255,7 @@ void PhysicsWorld::AddWheel(WheelCollider& w)
     w.world_ = this;
     impl_->wheels.push_back(&w);
     impl_->structureDirty = true;
+    impl_->watchStale = true;
 }
 
 void PhysicsWorld::RemoveWheel(WheelCollider& w)
@@ -287,6 +294,7 @@ void PhysicsWorld::Refresh()
     Impl& m = *impl_;
     if (!m.structureDirty && !m.HierarchyChanged()) return;
     m.structureDirty = false;
+    m.watchStale = true;  // standalone objects may come and go below
 
     // Who belongs to which body now.
     std::vector<Collider*> standalone;
@@ -478,10 +486,17 @@ void PhysicsWorld::Impl::RebuildBody(RigidBody& b)
 void PhysicsWorld::Impl::SyncBeforeStep(float dt)
 {
     const float h = dt / static_cast<float>(substeps);
-    for (Collider* c : colliders) {
-        if (!c->object_ || c->transform().poseVersion() == c->syncedVersion_) continue;  // stayed put
-        const Pose p = TransformPose(c->transform());
-        c->syncedVersion_ = c->transform().poseVersion();
+    if (watchStale) {
+        watched.clear();
+        for (Collider* c : colliders)
+            if (c->object_) watched.push_back({&c->transform(), ~uint64_t{0}, c});
+        watchStale = false;
+    }
+    for (Watch& w : watched) {
+        if (w.transform->poseVersion() == w.version) continue;  // stayed put
+        Collider* c = w.collider;
+        const Pose p = TransformPose(*w.transform);
+        w.version = w.transform->poseVersion();
         if (p.position == c->syncedPosition_ && p.rotation == c->syncedRotation_) continue;
         c->object_->setWorldTransform(bt::ToBt(p.position + p.rotation * c->shape_->offset, p.rotation));
         world->updateSingleAabb(c->object_.get());
