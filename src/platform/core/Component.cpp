@@ -20,6 +20,7 @@ void Component::SetEnabled(bool value)
 {
     if (value == enabled_) return;
     enabled_ = value;
+    NoteActivityChange();
     if (!awakened_ || !gameObject_->activeInHierarchy() || destroyPending_) return;
     if (value && !enableCalled_) {
         enableCalled_ = true;

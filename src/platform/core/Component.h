@@ -34,6 +34,11 @@ public:
 
     // Disabled components get no Start, Update, FixedUpdate or LateUpdate.
     bool enabled() const { return enabled_; }
+    // Counts every change that can let a waiting component start (woken, enabled, an
+    // object activated or moved under another), so the scene rechecks its waiting
+    // components only after one.
+    static uint64_t activityChanges() { return activityChanges_; }
+    static void NoteActivityChange() { ++activityChanges_; }
     void SetEnabled(bool value);
     bool isActiveAndEnabled() const;
 
@@ -74,6 +79,7 @@ private:
     friend class Scene;
 
     GameObject* gameObject_ = nullptr;
+    static inline uint64_t activityChanges_ = 0;
     bool enabled_ = true;
     bool awakened_ = false;
     bool started_ = false;

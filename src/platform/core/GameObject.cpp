@@ -28,6 +28,7 @@ void GameObject::SetActive(bool value)
 
 void GameObject::HierarchyActiveMayHaveChanged(bool wasActiveInHierarchy)
 {
+    Component::NoteActivityChange();
     bool now = ComputeActiveInHierarchy();
     if (now != wasActiveInHierarchy) ApplyActiveChange(now);
 }

@@ -101,6 +101,7 @@ void Scene::WakeComponent(Component& c)
 {
     if (c.awakened_) return;
     c.awakened_ = true;
+    Component::NoteActivityChange();
     CallSafely(c, "Awake", [](Component& x) { x.Awake(); });
     if (c.enabled_ && !c.enableCalled_ && !c.destroyPending_ && c.gameObject().activeInHierarchy()) {
         c.enableCalled_ = true;
@@ -174,6 +175,9 @@ void Scene::RoutineStarted(Component& c)
 
 void Scene::RunPendingStarts()
 {
+    // Nothing new waits and nothing changed that could let a waiting one start.
+    if (pendingStart_.size() == pendingChecked_ && Component::activityChanges() == activityChecked_) return;
+    activityChecked_ = Component::activityChanges();  // before the Starts, which may change more
     bool startedAny = false;
     for (size_t i = 0; i < pendingStart_.size(); ++i) {
         Component* c = pendingStart_[i];
@@ -186,6 +190,7 @@ void Scene::RunPendingStarts()
     }
     // Components waiting in inactive objects stay listed.
     if (startedAny) std::erase_if(pendingStart_, [](Component* c) { return c->started_; });
+    pendingChecked_ = pendingStart_.size();
 }
 
 void Scene::RunFixedSteps()

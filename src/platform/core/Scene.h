@@ -94,6 +94,8 @@ private:
     std::vector<Component*> components_;  // creation order
     // The same, narrowed to what each step of the frame calls (creation order).
     std::vector<Component*> pendingStart_;
+    size_t pendingChecked_ = SIZE_MAX;      // pendingStart_'s size after the last check
+    uint64_t activityChecked_ = 0;          // Component::activityChanges() at that check
     std::vector<Component*> fixedUpdaters_;
     std::vector<Component*> updaters_;
     std::vector<Component*> lateUpdaters_;
