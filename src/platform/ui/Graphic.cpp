@@ -27,6 +27,7 @@ void Graphic::CrossFadeAlpha(float alpha, float duration, bool ignoreTimeScale)
     tweenTo_ = alpha;
     tweenDuration_ = duration;
     tweenElapsed_ = 0.f;
+    if (!fadeListed_) UIOf(scene()).AddFade(*this);
 }
 
 void Graphic::SetFadeAlpha(float alpha)

@@ -37,8 +37,10 @@ public:
     void TickFade(float gameDelta, float realDelta);
 
 private:
+    friend class UISystem;
     float fadeAlpha_ = 1.f;
     bool tweening_ = false;
+    bool fadeListed_ = false;  // on the UI system's list of fades to advance
     bool tweenRealTime_ = true;
     float tweenFrom_ = 1.f;
     float tweenTo_ = 1.f;

@@ -50,8 +50,25 @@ void UISystem::ReleaseHiddenButtons()
 
 void UISystem::TickFades(float gameDelta, float realDelta)
 {
-    for (Graphic* g : scene_.FindObjectsOfType<Graphic>())
-        if (g->enabled()) g->TickFade(gameDelta, realDelta);
+    // Only the graphics that started a fade; one that is hidden keeps its place and
+    // goes on once shown again.
+    for (size_t i = 0; i < fades_.size();) {
+        Graphic* g = fades_[i].get();
+        if (!g || !g->isFading()) {
+            if (g) g->fadeListed_ = false;
+            fades_[i] = fades_.back();
+            fades_.pop_back();
+            continue;
+        }
+        if (g->isActiveAndEnabled() && !g->destroyPending()) g->TickFade(gameDelta, realDelta);
+        ++i;
+    }
+}
+
+void UISystem::AddFade(Graphic& graphic)
+{
+    graphic.fadeListed_ = true;
+    fades_.emplace_back(graphic);
 }
 
 std::vector<Graphic*> UISystem::DrawOrder() const

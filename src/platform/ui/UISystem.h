@@ -61,6 +61,8 @@ public:
 
     // Advances every fade by one frame (LateFrame calls it).
     void TickFades(float gameDelta, float realDelta);
+    // A graphic that started a fade: advanced each frame until it ends.
+    void AddFade(Graphic& graphic);
 
 private:
     template <class T> T* FindWidget(std::string_view name, const char* kind) const;
@@ -68,6 +70,7 @@ private:
     void Focus(InputField* field);
     void FeedTyping();
     void ReleaseHiddenButtons();
+    std::vector<Ref<Graphic>> fades_;  // graphics with a fade running (or just ended)
 
     struct PointerState {
         Ref<Selectable> pressed;
