@@ -5,17 +5,66 @@
 
 namespace wl {
 
+namespace {
+
+// atan for x ≥ 0 to within 2e-8 rad (Abramowitz & Stegun 4.4.49 on [0, 1], and
+// π/2 − atan(1/x) beyond): the solver evaluates it several times per tyre and step.
+float AtanNonNegative(float x)
+{
+    const bool inverted = x > 1.f;
+    const float t = inverted ? 1.f / x : x;
+    const float t2 = t * t;
+    float p = 0.0028662257f;
+    p = p * t2 - 0.0161657367f;
+    p = p * t2 + 0.0429096138f;
+    p = p * t2 - 0.0752896400f;
+    p = p * t2 + 0.1065626393f;
+    p = p * t2 - 0.1420889944f;
+    p = p * t2 + 0.1999355085f;
+    p = p * t2 - 0.3333314528f;
+    const float a = t + t * t2 * p;
+    return inverted ? 1.5707963268f - a : a;
+}
+
+// The friction curve with its divisions done once (WheelFrictionCurve::Evaluate's shape).
+struct PreparedCurve {
+    explicit PreparedCurve(const WheelFrictionCurve& c)
+        : extremumSlip(c.extremumSlip), asymptoteSlip(c.asymptoteSlip), k(std::max(c.stiffness, 0.f)),
+          extremum(c.extremumValue * k), asymptote(c.asymptoteValue * k),
+          toRise(c.extremumSlip > 0.f ? 1.f / c.extremumSlip : 0.f),
+          toFall(c.asymptoteSlip > c.extremumSlip ? 1.f / (c.asymptoteSlip - c.extremumSlip) : 0.f)
+    {
+    }
+    float operator()(float s) const  // s ≥ 0
+    {
+        if (extremumSlip <= 0.f) return asymptote;
+        if (s <= extremumSlip) {
+            const float t = s * toRise;
+            return extremum * t * (2.f - t);
+        }
+        if (s >= asymptoteSlip || asymptoteSlip <= extremumSlip) return asymptote;
+        const float t = (s - extremumSlip) * toFall;
+        return extremum + (asymptote - extremum) * (t * t * (3.f - 2.f * t));
+    }
+    float extremumSlip, asymptoteSlip, k, extremum, asymptote, toRise, toFall;
+};
+
+}  // namespace
+
 float SolveTyreForce(float slipSpeed, float inverseMass, float dt, const TyreAxis& axis)
 {
     if (slipSpeed == 0.f || axis.load <= 0.f || inverseMass <= 0.f || dt <= 0.f) return 0.f;
     const float speed = std::fabs(slipSpeed);
     const float stop = speed / (dt * inverseMass);  // N that ends the sliding this step
     const float staticGrip = axis.curve.Peak() * axis.staticShare;
+    const PreparedCurve curve(axis.curve);
+    const float perNewton = dt * inverseMass;            // sliding speed one N takes off this step
+    const float perSpeed = 1.f / axis.referenceSpeed;
     auto grip = [&](float force) {
-        const float left = std::max(0.f, speed - force * dt * inverseMass);
-        const float ratio = left / axis.referenceSpeed;
-        const float slip = axis.slipIsAngle ? std::atan(ratio) : ratio;
-        return axis.load * std::max(axis.curve.Evaluate(slip), staticGrip);
+        const float left = std::max(0.f, speed - force * perNewton);
+        const float ratio = left * perSpeed;
+        const float slip = axis.slipIsAngle ? AtanNonNegative(ratio) : ratio;
+        return axis.load * std::max(curve(slip), staticGrip);
     };
     const float atStop = grip(stop) - stop;
     if (atStop >= 0.f) return std::copysign(stop, slipSpeed);
