@@ -55,7 +55,12 @@ float SignedAngle(Vec3 from, Vec3 to, Vec3 axis)
     return glm::dot(axis, c) < 0.f ? -a : a;
 }
 
-Quat AngleAxis(float degrees, Vec3 axis) { return glm::angleAxis(degrees * Deg2Rad, Normalized(axis)); }
+Quat AngleAxis(float degrees, Vec3 axis)
+{
+    // Most callers pass a unit axis (Up, Right, Forward), which needs no normalising.
+    if (glm::dot(axis, axis) == 1.f) return glm::angleAxis(degrees * Deg2Rad, axis);
+    return glm::angleAxis(degrees * Deg2Rad, Normalized(axis));
+}
 
 Quat Euler(Vec3 d)
 {
