@@ -109,8 +109,12 @@ TEST(TriangleGrid, BoxQueriesReportEveryOverlappingTriangleOnce)
             const bool overlaps = lo.x() <= qhi.x() && hi.x() >= qlo.x() && lo.y() <= qhi.y() && hi.y() >= qlo.y() &&
                                   lo.z() <= qhi.z() && hi.z() >= qlo.z();
             const auto found = tally.seen.find(static_cast<int>(k));
-            if (overlaps) ASSERT_TRUE(found != tally.seen.end() && found->second == 1) << "query " << n << " triangle " << k;
-            if (found != tally.seen.end()) ASSERT_EQ(found->second, 1) << "query " << n << " triangle " << k;
+            if (overlaps) {
+                ASSERT_TRUE(found != tally.seen.end()) << "query " << n << " missed triangle " << k;
+            }
+            if (found != tally.seen.end()) {
+                ASSERT_EQ(found->second, 1) << "query " << n << " triangle " << k;
+            }
         }
     }
 }

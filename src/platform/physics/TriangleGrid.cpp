@@ -84,13 +84,6 @@ bool TriangleGrid::CellRange(const btVector3& lo, const btVector3& hi, int& c0, 
     return true;
 }
 
-int64_t TriangleGrid::CellsCovered(const btVector3& lo, const btVector3& hi) const
-{
-    int c0, c1, r0, r1;
-    if (triangles_ == 0 || !CellRange(lo, hi, c0, c1, r0, r1)) return 0;
-    return static_cast<int64_t>(c1 - c0 + 1) * static_cast<int64_t>(r1 - r0 + 1);
-}
-
 uint32_t TriangleGrid::NextStamp() const
 {
     if (++stamp_ == 0) {  // wrapped: old marks could match again

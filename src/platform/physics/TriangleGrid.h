@@ -13,17 +13,17 @@ public:
     // vertices: x y z per vertex; indices: three per triangle.
     TriangleGrid(const float* vertices, const int* indices, int triangleCount);
 
-    // How many cells the box's x/z extent covers (what a query would look through).
-    int64_t CellsCovered(const btVector3& lo, const btVector3& hi) const;
-
     // Calls visit(corners, triangleIndex) once for each triangle whose bounds overlap
-    // the box [lo, hi]; corners points at the triangle's three vertices.
+    // the box [lo, hi]; corners points at the triangle's three vertices. A box over
+    // more than mostCells cells is left alone and answers false (search it otherwise).
     template <class Visit>
-    void ForEachOverlapping(const btVector3& lo, const btVector3& hi, Visit&& visit) const
+    bool ForEachOverlapping(const btVector3& lo, const btVector3& hi, Visit&& visit,
+                            int64_t mostCells = INT64_MAX) const
     {
-        if (triangles_ == 0) return;
+        if (triangles_ == 0) return true;
         int c0, c1, r0, r1;
-        if (!CellRange(lo, hi, c0, c1, r0, r1)) return;
+        if (!CellRange(lo, hi, c0, c1, r0, r1)) return true;
+        if (static_cast<int64_t>(c1 - c0 + 1) * static_cast<int64_t>(r1 - r0 + 1) > mostCells) return false;
         // Within one cell every triangle appears once; across several, a triangle that
         // spans them is reported the first time only.
         const bool oneCell = c0 == c1 && r0 == r1;
@@ -44,6 +44,7 @@ public:
                 }
             }
         }
+        return true;
     }
 
 private:

@@ -15,13 +15,23 @@ TriangleMeshShape::TriangleMeshShape(btStridingMeshInterface* mesh, const float*
     setUserIndex(kUserIndex);
 }
 
+namespace {
+
+// Hands a grid triangle to a Bullet callback, on a copy since callbacks may write to it.
+auto Handing(btTriangleCallback& callback)
+{
+    return [&callback](const btVector3* corners, int index) {
+        btVector3 triangle[3] = {corners[0], corners[1], corners[2]};
+        callback.processTriangle(triangle, 0, index);
+    };
+}
+
+}  // namespace
+
 void TriangleMeshShape::processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin,
                                             const btVector3& aabbMax) const
 {
-    grid_.ForEachOverlapping(aabbMin, aabbMax, [&](const btVector3* corners, int index) {
-        btVector3 triangle[3] = {corners[0], corners[1], corners[2]};  // callbacks may write to it
-        callback->processTriangle(triangle, 0, index);
-    });
+    grid_.ForEachOverlapping(aabbMin, aabbMax, Handing(*callback));
 }
 
 void TriangleMeshShape::Raycast(btTriangleCallback& callback, const btVector3& from, const btVector3& to)
@@ -29,11 +39,7 @@ void TriangleMeshShape::Raycast(btTriangleCallback& callback, const btVector3& f
     btVector3 lo = from, hi = from;
     lo.setMin(to);
     hi.setMax(to);
-    if (grid_.CellsCovered(lo, hi) > kMostRayCells) {
-        performRaycast(&callback, from, to);
-        return;
-    }
-    processAllTriangles(&callback, lo, hi);
+    if (!grid_.ForEachOverlapping(lo, hi, Handing(callback), kMostRayCells)) performRaycast(&callback, from, to);
 }
 
 }  // namespace wl
