@@ -71,13 +71,17 @@ void ParticleSystem::ConnectRenderer()
 
 void ParticleSystem::Simulate(float dt)
 {
+    // One pass: age and move each particle, keeping the living ones in order.
     const Vec3 gravity(0.f, -9.81f * main.gravityModifier, 0.f);
+    size_t kept = 0;
     for (Particle& p : particles_) {
         p.age += dt;
+        if (p.age >= p.lifetime) continue;
         p.velocity += gravity * dt;
         p.position += p.velocity * dt;
+        particles_[kept++] = p;
     }
-    std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
+    particles_.resize(kept);
 
     if (emitting_) {
         time_ += dt;
