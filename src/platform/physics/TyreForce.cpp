@@ -70,25 +70,32 @@ float SolveTyreForce(float slipSpeed, float inverseMass, float dt, const TyreAxi
     if (atStop >= 0.f) return std::copysign(stop, slipSpeed);
     // g(F) = grip(F) − F is ≥ 0 at 0 and < 0 at stop: close in on its root by false
     // position, halving the stale end's value each time (Illinois), to 0.1 % of stop.
-    float lo = 0.f, glo = grip(0.f);
-    float hi = stop, ghi = atStop;
+    // Where the grip is flat (static grip, or the curve's tail) g is a straight line,
+    // the first estimate lands on the root and the ends stop closing in: a value that
+    // small is the root.
+    float lo = 0.f, glo = grip(0.f), loValue = glo;
+    float hi = stop, ghi = atStop, hiValue = ghi;  // the *Value are g itself, never halved
     int side = 0;
+    const float onRoot = 1e-4f * stop;
     for (int i = 0; i < 12 && hi - lo > 1e-3f * stop; ++i) {
         const float mid = (glo - ghi) > 0.f ? lo + glo * (hi - lo) / (glo - ghi) : 0.5f * (lo + hi);
         const float g = grip(mid) - mid;
+        if (std::fabs(g) <= onRoot) return std::copysign(mid, slipSpeed);
         if (g > 0.f) {
             lo = mid;
-            glo = g;
+            glo = loValue = g;
             if (side == -1) ghi *= 0.5f;
             side = -1;
         } else {
             hi = mid;
-            ghi = g;
+            ghi = hiValue = g;
             if (side == 1) glo *= 0.5f;
             side = 1;
         }
     }
-    return std::copysign(lo, slipSpeed);
+    // Closed in: the end that cannot overshoot. Out of rounds: the end nearer its root.
+    if (hi - lo <= 1e-3f * stop || loValue <= -hiValue) return std::copysign(lo, slipSpeed);
+    return std::copysign(hi, slipSpeed);
 }
 
 }  // namespace wl
