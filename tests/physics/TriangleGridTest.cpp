@@ -1,6 +1,7 @@
 // The grid our static triangle meshes answer queries from, against Bullet's own tree
-// over the same triangles: the same nearest crossing for every ray, and every
-// triangle whose box meets a query box reported exactly once.
+// over the same triangles: the same nearest crossing for every ray (through Bullet's
+// triangle test and through the shape's own), and every triangle whose box meets a
+// query box reported exactly once.
 #include "platform/physics/TriangleMeshShape.h"
 
 #include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
@@ -83,6 +84,15 @@ TEST(TriangleGrid, RaysFindWhatBulletsTreeFinds)
         t.shape->performRaycast(&tree, at, at + reach);
         ASSERT_EQ(grid.index, tree.index) << "ray " << n;
         ASSERT_EQ(grid.best, tree.best) << "ray " << n;
+        // The shape's own nearest-hit test agrees too, with a unit normal facing the start.
+        float fraction = -1.f;
+        btVector3 normal(0, 0, 0);
+        ASSERT_EQ(t.shape->NearestHit(at, at + reach, fraction, normal), tree.index >= 0) << "ray " << n;
+        if (tree.index >= 0) {
+            ASSERT_EQ(fraction, tree.best) << "ray " << n;
+            ASSERT_NEAR(normal.length(), 1.f, 1e-5f);
+            ASSERT_LT(normal.dot(reach), 0.f) << "ray " << n;
+        }
         hits += grid.index >= 0;
     }
     EXPECT_GT(hits, 500);  // the rays did meet the surface

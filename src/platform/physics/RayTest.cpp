@@ -70,22 +70,6 @@ struct SingleShape final : btCollisionWorld::RayResultCallback {
     btVector3 normal{0, 0, 0};
 };
 
-// Nearest crossing of one of our triangle meshes, in the mesh's frame. Bullet's
-// triangle test, with its defaults: both faces count, the normal faces the start.
-struct NearestTriangle final : btTriangleRaycastCallback {
-    NearestTriangle(const btVector3& from, const btVector3& to) : btTriangleRaycastCallback(from, to, 0) {}
-    btScalar reportHit(const btVector3& hitNormalLocal, btScalar hitFraction, int, int) override
-    {
-        if (hitFraction < nearest) {
-            nearest = hitFraction;
-            normal = hitNormalLocal;
-        }
-        return hitFraction;
-    }
-    float nearest = 2.f;
-    btVector3 normal{0, 0, 0};
-};
-
 struct Segment final : btBroadphaseRayCallback {
     Segment(const btVector3& a, const btVector3& b, RayVisitor& v) : from(a), to(b), visitor(v)
     {
@@ -123,12 +107,9 @@ struct Segment final : btBroadphaseRayCallback {
             if (!RayBox(static_cast<const btBoxShape&>(shape), pose, from, to, fraction, normal)) return;
         } else if (TriangleMeshShape* mesh = TriangleMeshShape::From(shape)) {
             const btTransform inverse = pose.inverse();
-            const btVector3 localFrom = inverse * from, localTo = inverse * to;
-            NearestTriangle nearest(localFrom, localTo);
-            mesh->Raycast(nearest, localFrom, localTo);
-            if (nearest.nearest > 1.f) return;
-            fraction = nearest.nearest;
-            normal = pose.getBasis() * nearest.normal;
+            btVector3 local;
+            if (!mesh->NearestHit(inverse * from, inverse * to, fraction, local)) return;
+            normal = pose.getBasis() * local;
         } else {
             SingleShape single(pose);
             btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),

@@ -15,11 +15,11 @@ constexpr float kPad = 1e-3f;           // m added around every triangle, so tou
 }  // namespace
 
 TriangleGrid::TriangleGrid(const float* vertices, const int* indices, int triangleCount)
-    : triangles_(std::max(triangleCount, 0))
+    : count_(std::max(triangleCount, 0))
 {
-    if (triangles_ == 0) return;
-    const size_t n = static_cast<size_t>(triangles_);
-    corners_.resize(3 * n);
+    if (count_ == 0) return;
+    const size_t n = static_cast<size_t>(count_);
+    triangles_.resize(n);
     std::vector<btVector3> lows(n), highs(n);
     seen_.assign(n, 0);
     btVector3 gridLo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), gridHi = -gridLo;
@@ -28,10 +28,15 @@ TriangleGrid::TriangleGrid(const float* vertices, const int* indices, int triang
         btVector3 a(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), b = -a;
         for (size_t k = 0; k < 3; ++k) {
             const float* v = vertices + 3 * static_cast<size_t>(indices[3 * t + k]);
-            corners_[3 * t + k] = btVector3(v[0], v[1], v[2]);
-            a.setMin(corners_[3 * t + k]);
-            b.setMax(corners_[3 * t + k]);
+            triangles_[t].corners[k] = btVector3(v[0], v[1], v[2]);
+            a.setMin(triangles_[t].corners[k]);
+            b.setMax(triangles_[t].corners[k]);
         }
+        // As Bullet's triangle ray test works them out, so both answer alike.
+        Triangle& tri = triangles_[t];
+        tri.normal = (tri.corners[1] - tri.corners[0]).cross(tri.corners[2] - tri.corners[0]);
+        tri.offset = tri.corners[0].dot(tri.normal);
+        tri.edgeTolerance = tri.normal.length2() * -0.0001f;
         lows[t] = a - btVector3(kPad, kPad, kPad);
         highs[t] = b + btVector3(kPad, kPad, kPad);
         gridLo.setMin(lows[t]);

@@ -10,17 +10,25 @@ namespace wl {
 
 class TriangleGrid {
 public:
+    // A triangle with what a ray test needs of its plane worked out once.
+    struct Triangle {
+        btVector3 corners[3];
+        btVector3 normal;  // (b − a) × (c − a), not unit
+        float offset;      // a · normal
+        float edgeTolerance;  // −0.0001 |normal|²: how far outside an edge still counts
+    };
+
     // vertices: x y z per vertex; indices: three per triangle.
     TriangleGrid(const float* vertices, const int* indices, int triangleCount);
 
-    // Calls visit(corners, triangleIndex) once for each triangle whose bounds overlap
-    // the box [lo, hi]; corners points at the triangle's three vertices. A box over
-    // more than mostCells cells is left alone and answers false (search it otherwise).
+    // Calls visit(triangle, triangleIndex) once for each triangle whose bounds overlap
+    // the box [lo, hi]. A box over more than mostCells cells is left alone and
+    // answers false (search it otherwise).
     template <class Visit>
     bool ForEachOverlapping(const btVector3& lo, const btVector3& hi, Visit&& visit,
                             int64_t mostCells = INT64_MAX) const
     {
-        if (triangles_ == 0) return true;
+        if (count_ == 0) return true;
         int c0, c1, r0, r1;
         if (!CellRange(lo, hi, c0, c1, r0, r1)) return true;
         if (static_cast<int64_t>(c1 - c0 + 1) * static_cast<int64_t>(r1 - r0 + 1) > mostCells) return false;
@@ -40,7 +48,7 @@ public:
                         if (seen_[m.triangle] == stamp) continue;
                         seen_[m.triangle] = stamp;
                     }
-                    visit(&corners_[3 * static_cast<size_t>(m.triangle)], static_cast<int>(m.triangle));
+                    visit(triangles_[m.triangle], static_cast<int>(m.triangle));
                 }
             }
         }
@@ -51,7 +59,7 @@ private:
     bool CellRange(const btVector3& lo, const btVector3& hi, int& c0, int& c1, int& r0, int& r1) const;
     uint32_t NextStamp() const;
 
-    int triangles_ = 0;
+    int count_ = 0;
     float originX_ = 0.f, originZ_ = 0.f;  // corner of the grid, m
     float cell_ = 1.f;                     // m
     int columns_ = 1, rows_ = 1;           // along x, along z
@@ -62,7 +70,7 @@ private:
         uint32_t triangle;
     };
     std::vector<Member> members_;          // cell by cell
-    std::vector<btVector3> corners_;       // three per triangle
+    std::vector<Triangle> triangles_;
     // Which query last reported each triangle, so one spanning several cells is reported
     // once. Queries run one at a time on the physics thread.
     mutable std::vector<uint32_t> seen_;

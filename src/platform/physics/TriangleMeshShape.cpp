@@ -1,5 +1,7 @@
 #include "platform/physics/TriangleMeshShape.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 namespace wl {
 
 namespace {
@@ -20,11 +22,22 @@ namespace {
 // Hands a grid triangle to a Bullet callback, on a copy since callbacks may write to it.
 auto Handing(btTriangleCallback& callback)
 {
-    return [&callback](const btVector3* corners, int index) {
-        btVector3 triangle[3] = {corners[0], corners[1], corners[2]};
+    return [&callback](const TriangleGrid::Triangle& t, int index) {
+        btVector3 triangle[3] = {t.corners[0], t.corners[1], t.corners[2]};
         callback.processTriangle(triangle, 0, index);
     };
 }
+
+// Bullet's nearest-hit triangle callback, for rays too long for the grid.
+struct Nearest final : btTriangleRaycastCallback {
+    Nearest(const btVector3& from, const btVector3& to) : btTriangleRaycastCallback(from, to, 0) {}
+    btScalar reportHit(const btVector3& hitNormal, btScalar hitFraction, int, int) override
+    {
+        normal = hitNormal;
+        return hitFraction;
+    }
+    btVector3 normal{0, 0, 0};
+};
 
 }  // namespace
 
@@ -40,6 +53,47 @@ void TriangleMeshShape::Raycast(btTriangleCallback& callback, const btVector3& f
     lo.setMin(to);
     hi.setMax(to);
     if (!grid_.ForEachOverlapping(lo, hi, Handing(callback), kMostRayCells)) performRaycast(&callback, from, to);
+}
+
+bool TriangleMeshShape::NearestHit(const btVector3& from, const btVector3& to, float& fraction, btVector3& normal)
+{
+    btVector3 lo = from, hi = from;
+    lo.setMin(to);
+    hi.setMax(to);
+    float nearest = 1.f;  // only crossings before the end count
+    bool hit = false;
+    // The steps of btTriangleRaycastCallback::processTriangle, with each triangle's
+    // plane worked out ahead.
+    const bool searched = grid_.ForEachOverlapping(
+        lo, hi,
+        [&](const TriangleGrid::Triangle& t, int) {
+            const float a = t.normal.dot(from) - t.offset;
+            const float b = t.normal.dot(to) - t.offset;
+            if (a * b >= 0.f) return;  // both ends on one side
+            const float distance = a / (a - b);
+            if (distance >= nearest) return;
+            btVector3 point;
+            point.setInterpolate3(from, to, distance);
+            const btVector3 v0p = t.corners[0] - point, v1p = t.corners[1] - point;
+            if (v0p.cross(v1p).dot(t.normal) < t.edgeTolerance) return;
+            const btVector3 v2p = t.corners[2] - point;
+            if (v1p.cross(v2p).dot(t.normal) < t.edgeTolerance) return;
+            if (v2p.cross(v0p).dot(t.normal) < t.edgeTolerance) return;
+            nearest = distance;
+            normal = a <= 0.f ? -t.normal.normalized() : t.normal.normalized();
+            hit = true;
+        },
+        kMostRayCells);
+    if (!searched) {
+        Nearest bullet(from, to);
+        performRaycast(&bullet, from, to);
+        if (bullet.m_hitFraction >= 1.f) return false;
+        fraction = bullet.m_hitFraction;
+        normal = bullet.normal;
+        return true;
+    }
+    if (hit) fraction = nearest;
+    return hit;
 }
 
 }  // namespace wl
