@@ -124,6 +124,7 @@ public:
 
 private:
     friend class PhysicsWorld;
+    friend class WheelCollider;
 
     void ApplyBulletSettings();
     void ApplyConstraints();
@@ -155,6 +156,13 @@ private:
     bool inBulletWorld_ = false;
     std::vector<Collider*> colliders_;  // the compound's children, in order
     std::vector<WheelCollider*> wheels_;
+    // What the wheels' sprung masses were last shared for (a new wheel set, mass or
+    // centre of mass shares them again).
+    struct SprungFor {
+        float mass = -1.f;
+        size_t wheels = 0;
+        Vec3 centerOfMass{0.f};
+    } sprungFor_;
     std::unique_ptr<btCompoundShape> compound_;
     std::unique_ptr<btRigidBody> body_;
     PhysicsLink link_;

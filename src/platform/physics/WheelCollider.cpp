@@ -63,13 +63,40 @@ void WheelCollider::GetWorldPose(Vec3& position, Quat& rotation) const
 
 float WheelCollider::rpm() const { return angularVelocity_ * 60.f / (2.f * math::Pi); }
 
-void WheelCollider::UpdateFrame(const RigidBody& body)
+namespace {
+
+bool UniformScale(Vec3 s) { return s.x == s.y && s.y == s.z; }
+
+}  // namespace
+
+bool WheelCollider::UpdateFrame(const RigidBody& body)
 {
     const Transform& b = body.transform();
     const Transform& t = transform();
-    const Quat toBody = glm::inverse(b.rotation());
-    localRotation_ = glm::normalize(toBody * t.rotation());
-    localTop_ = toBody * (t.position() + t.rotation() * center - b.position());
+    const Vec3 oldTop = localTop_;
+    const Quat oldRotation = localRotation_;
+    // From the local poses between the wheel and the body when every scale on the way
+    // is uniform: exact, and the same from step to step while nothing in between moves.
+    Vec3 position = t.localPosition();
+    Quat rotation = t.localRotation();
+    bool chain = UniformScale(t.localScale()) && UniformScale(b.lossyScale());
+    position *= t.localScale().x;
+    const Transform* p = t.parent();
+    for (; chain && p && p != &b; p = p->parent()) {
+        chain = UniformScale(p->localScale());
+        position = p->localPosition() + p->localRotation() * (p->localScale().x * position);
+        rotation = p->localRotation() * rotation;
+    }
+    if (chain && p == &b) {
+        // position is in the body's scaled frame; the rest is in metres.
+        localRotation_ = glm::normalize(rotation);
+        localTop_ = b.lossyScale().x * position + rotation * center;
+    } else {
+        const Quat toBody = glm::inverse(b.rotation());
+        localRotation_ = glm::normalize(toBody * t.rotation());
+        localTop_ = toBody * (t.position() + t.rotation() * center - b.position());
+    }
+    return localTop_ != oldTop || localRotation_ != oldRotation;
 }
 
 void WheelCollider::UpdateBody(RigidBody& body)
@@ -77,15 +104,22 @@ void WheelCollider::UpdateBody(RigidBody& body)
     thread_local std::vector<Vec2> points;
     thread_local std::vector<float> loads;
     const auto& wheels = body.wheels();
+    bool moved = false;
+    for (WheelCollider* w : wheels) moved = w->UpdateFrame(body) || moved;
+    const float mass = body.isKinematic() ? 0.f : body.mass();
+    // The share depends on where the wheels sit on the body and on its mass only.
+    if (!moved && body.sprungFor_.mass == mass && body.sprungFor_.wheels == wheels.size() &&
+        body.sprungFor_.centerOfMass == body.centerOfMass())
+        return;
     points.clear();
     for (WheelCollider* w : wheels) {
-        w->UpdateFrame(body);
         const Vec3 p = w->localTop_ - body.centerOfMass();
         points.emplace_back(p.x, p.z);
     }
     loads.assign(wheels.size(), 0.f);
-    ShareSprungMass(points, body.isKinematic() ? 0.f : body.mass(), loads);
+    ShareSprungMass(points, mass, loads);
     for (size_t i = 0; i < wheels.size(); ++i) wheels[i]->sprungMass_ = loads[i];
+    body.sprungFor_ = {mass, wheels.size(), body.centerOfMass()};
 }
 
 void WheelCollider::Spin(float dt)

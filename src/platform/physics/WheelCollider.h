@@ -89,7 +89,7 @@ private:
         Vec3 bottom() const { return top - up * reach; }
     };
 
-    void UpdateFrame(const RigidBody& body);
+    bool UpdateFrame(const RigidBody& body);  // true when the wheel's place on the body changed
     void Spin(float dt);
     Ray RayNow(Vec3 objectPosition, Quat bodyRotation) const;  // from the body object's pose
     bool Suspend(PhysicsWorld& world, RigidBody& owner, float dt, const Ray& ray);
