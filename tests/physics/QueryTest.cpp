@@ -1,4 +1,5 @@
 #include "physics/PhysicsFixture.h"
+#include "platform/physics/MeshCollider.h"
 #include "platform/physics/SphereCollider.h"
 
 #include <random>
@@ -185,6 +186,29 @@ TEST_F(QueryTest, AStaticColliderMovedByItsTransformIsFoundWhereItIs)
         EXPECT_EQ(&hit.collider->gameObject(), &slab);
         EXPECT_NEAR(hit.point.y, 2.25f, 1e-3f);
     }
+}
+
+TEST_F(QueryTest, RaysMeetATriangleMeshWhereverItsObjectIsPlaced)
+{
+    // A 20 m square of two triangles, on an object moved, turned and tilted by 30°.
+    GameObject& ramp = scene().CreateGameObject("Ramp");
+    ramp.transform().SetPosition(Vec3(50.f, 3.f, -20.f));
+    ramp.transform().SetRotation(math::Euler(0.f, 45.f, 0.f) * math::Euler(-30.f, 0.f, 0.f));
+    auto& mesh = ramp.AddComponent<MeshCollider>();
+    ASSERT_TRUE(mesh.SetMesh({{-10, 0, -10}, {10, 0, -10}, {10, 0, 10}, {-10, 0, 10}}, {0, 2, 1, 0, 3, 2}));
+    runner.Step();
+    const Transform& t = ramp.transform();
+    for (Vec3 local : {Vec3(0.f), Vec3(6.f, 0.f, -3.f), Vec3(-8.f, 0.f, 8.f)}) {
+        const Vec3 on = t.TransformPoint(local);
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(scene(), on + Vec3(0.f, 5.f, 0.f), kDown, hit));
+        EXPECT_EQ(&hit.collider->gameObject(), &ramp);
+        EXPECT_LT(glm::distance(hit.point, on), 1e-3f);
+        EXPECT_NEAR(glm::dot(hit.normal, t.up()), 1.f, 1e-4f);
+    }
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::Raycast(scene(), t.TransformPoint(Vec3(12.f, 0.f, 0.f)) + Vec3(0.f, 5.f, 0.f), kDown, hit, 10.f))
+        << "beside the square";
 }
 
 }  // namespace

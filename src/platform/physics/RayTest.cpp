@@ -106,10 +106,15 @@ struct Segment final : btBroadphaseRayCallback {
         if (shape.getShapeType() == BOX_SHAPE_PROXYTYPE) {
             if (!RayBox(static_cast<const btBoxShape&>(shape), pose, from, to, fraction, normal)) return;
         } else if (TriangleMeshShape* mesh = TriangleMeshShape::From(shape)) {
-            const btTransform inverse = pose.inverse();
-            btVector3 local;
-            if (!mesh->NearestHit(inverse * from, inverse * to, fraction, local)) return;
-            normal = pose.getBasis() * local;
+            // Track pieces are built in world space: their frame is the world's.
+            if (pose.getOrigin().isZero() && pose.getBasis() == btMatrix3x3::getIdentity()) {
+                if (!mesh->NearestHit(from, to, fraction, normal)) return;
+            } else {
+                const btTransform inverse = pose.inverse();
+                btVector3 local;
+                if (!mesh->NearestHit(inverse * from, inverse * to, fraction, local)) return;
+                normal = pose.getBasis() * local;
+            }
         } else {
             SingleShape single(pose);
             btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
