@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
+
 namespace wl {
 namespace {
 
@@ -100,6 +103,64 @@ TEST(WaypointCircuit, ProgressSearchStaysOnTheNearbyPartOfAHairpin)
     EXPECT_NEAR(nearFirstLeg, 30.f, 0.5f);
     EXPECT_NEAR(c.ClosestDistance({5.5f, 0, 30}, c.length() - 30.f, 20.f), c.length() - 30.f, 0.5f);
     EXPECT_NEAR(whole, nearFirstLeg, 0.5f);  // the whole search agrees where the first leg is nearer
+}
+
+// The windowed search passes over blocks of the route it can rule out; it must still
+// give what looking at every segment of the window gives, on a closed circuit (across
+// its start too) and on an open route (at its ends too).
+TEST(WaypointCircuit, WindowedSearchMatchesLookingAtEverySegment)
+{
+    test::ResetEngine();
+    test::SceneRunner run;
+    std::vector<Vec3> loop, road;
+    for (int i = 0; i < 24; ++i) {
+        const float a = 6.2831853f * static_cast<float>(i) / 24.f;
+        const float r = 120.f + 35.f * std::sin(3.f * a);  // a wavy ring
+        loop.push_back({r * std::cos(a), 4.f * std::sin(2.f * a), r * std::sin(a)});
+        road.push_back({8.f * static_cast<float>(i), 0.f, 25.f * std::sin(0.7f * static_cast<float>(i))});
+    }
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> u(0.f, 1.f);
+    for (bool closed : {true, false}) {
+        const WaypointCircuit& c = MakeCircuit(run.scene(), closed ? loop : road, closed);
+        const auto& pts = c.points();
+        const auto& d = c.distances();
+        const int segments = static_cast<int>(pts.size()) - 1;
+        for (int n = 0; n < 400; ++n) {
+            const float around = (closed ? -0.5f + 2.f * u(rng) : u(rng)) * c.length();
+            const float window = 5.f + 40.f * u(rng);
+            const Vec3 on = c.GetRoutePosition(around + (u(rng) - 0.5f) * window);
+            const Vec3 p = on + Vec3(12.f * (u(rng) - 0.5f), 2.f * u(rng), 12.f * (u(rng) - 0.5f));
+            // Every segment from the window's start for as long as the window lasts.
+            float from = around - window, to = around + window;
+            if (!closed) {
+                from = std::max(from, 0.f);
+                to = std::min(to, c.length());
+            }
+            float wrapped = c.Wrap(from);
+            int first = 0;
+            while (first + 1 < segments && d[static_cast<size_t>(first) + 1] <= wrapped) ++first;
+            float best = INFINITY, expected = 0.f, covered = 0.f;
+            for (int k = 0; k < segments && covered <= to - from + 1e-3f; ++k) {
+                int i = first + k;
+                if (i >= segments) {
+                    if (!closed) break;
+                    i -= segments;
+                }
+                const size_t s0 = static_cast<size_t>(i);
+                const Vec3 ab = pts[s0 + 1] - pts[s0];
+                const float t = glm::clamp(glm::dot(p - pts[s0], ab) / glm::dot(ab, ab), 0.f, 1.f);
+                const Vec3 q = pts[s0] + ab * t;
+                if (glm::dot(q - p, q - p) < best) {
+                    best = glm::dot(q - p, q - p);
+                    expected = d[s0] + (d[s0 + 1] - d[s0]) * t;
+                }
+                covered += d[s0 + 1] - d[s0];
+            }
+            ASSERT_NEAR(c.ClosestDistance(p, around, window), expected, 1e-3f)
+                << (closed ? "circuit" : "open route") << ", case " << n;
+        }
+    }
 }
 
 TEST(WaypointCircuit, SightLinesShortenBeforeCorners)
