@@ -34,16 +34,19 @@ void ParticleSystem::Clear() { particles_.clear(); }
 
 void ParticleSystem::Emit(int count)
 {
-    for (int i = 0; i < count && static_cast<int>(particles_.size()) < main.maxParticles; ++i) EmitOne();
+    if (count <= 0) return;
+    const Quat toAxis = math::FromToRotation(math::Forward, shape.axis);  // the same for the whole burst
+    for (int i = 0; i < count && static_cast<int>(particles_.size()) < main.maxParticles; ++i) EmitOne(toAxis);
 }
 
-void ParticleSystem::EmitOne()
+void ParticleSystem::EmitOne(Quat toAxis)
 {
     const Transform& t = transform();
     // A direction inside the cone about the axis, then a start point within the radius.
     const float yaw = Random::Range(-shape.angle, shape.angle);
     const float pitch = Random::Range(-shape.angle, shape.angle);
-    const Vec3 localDir = math::FromToRotation(math::Forward, shape.axis) * (math::Euler(pitch, yaw, 0.f) * math::Forward);
+    const Quat cone = math::AngleAxis(yaw, math::Up) * math::AngleAxis(pitch, math::Right);  // Euler(pitch, yaw, 0)
+    const Vec3 localDir = toAxis * (cone * math::Forward);
     const Vec3 offset = shape.radius > 0.f
                             ? Vec3(Random::Range(-1.f, 1.f), Random::Range(-1.f, 1.f), Random::Range(-1.f, 1.f)) * shape.radius
                             : Vec3(0.f);

@@ -69,7 +69,7 @@ private:
         float age;      // s
         float lifetime; // s
     };
-    void EmitOne();
+    void EmitOne(Quat toAxis);  // toAxis: from +Z onto the shape's axis
     void ConnectRenderer();
     void Draw(ParticleRenderer& renderer) const;
 
