@@ -26,29 +26,6 @@ float AtanNonNegative(float x)
     return inverted ? 1.5707963268f - a : a;
 }
 
-// The friction curve with its divisions done once (WheelFrictionCurve::Evaluate's shape).
-struct PreparedCurve {
-    explicit PreparedCurve(const WheelFrictionCurve& c)
-        : extremumSlip(c.extremumSlip), asymptoteSlip(c.asymptoteSlip), k(std::max(c.stiffness, 0.f)),
-          extremum(c.extremumValue * k), asymptote(c.asymptoteValue * k),
-          toRise(c.extremumSlip > 0.f ? 1.f / c.extremumSlip : 0.f),
-          toFall(c.asymptoteSlip > c.extremumSlip ? 1.f / (c.asymptoteSlip - c.extremumSlip) : 0.f)
-    {
-    }
-    float operator()(float s) const  // s ≥ 0
-    {
-        if (extremumSlip <= 0.f) return asymptote;
-        if (s <= extremumSlip) {
-            const float t = s * toRise;
-            return extremum * t * (2.f - t);
-        }
-        if (s >= asymptoteSlip || asymptoteSlip <= extremumSlip) return asymptote;
-        const float t = (s - extremumSlip) * toFall;
-        return extremum + (asymptote - extremum) * (t * t * (3.f - 2.f * t));
-    }
-    float extremumSlip, asymptoteSlip, k, extremum, asymptote, toRise, toFall;
-};
-
 }  // namespace
 
 float SolveTyreForce(float slipSpeed, float inverseMass, float dt, const TyreAxis& axis)
@@ -57,7 +34,7 @@ float SolveTyreForce(float slipSpeed, float inverseMass, float dt, const TyreAxi
     const float speed = std::fabs(slipSpeed);
     const float stop = speed / (dt * inverseMass);  // N that ends the sliding this step
     const float staticGrip = axis.curve.Peak() * axis.staticShare;
-    const PreparedCurve curve(axis.curve);
+    const WheelFrictionCurve::Prepared curve(axis.curve);
     const float perNewton = dt * inverseMass;            // sliding speed one N takes off this step
     const float perSpeed = 1.f / axis.referenceSpeed;
     auto grip = [&](float force) {

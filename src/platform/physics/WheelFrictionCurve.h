@@ -11,8 +11,17 @@ struct WheelFrictionCurve {
     float asymptoteValue = 0.5f;
     float stiffness = 1.f;
 
+    // The curve with its divisions done once, for evaluating it many times in a row
+    // (the tyre solver does, several times per wheel and step).
+    struct Prepared {
+        explicit Prepared(const WheelFrictionCurve& curve);
+        float operator()(float slip) const;  // the sign is ignored
+
+        float extremumSlip, asymptoteSlip, extremum, asymptote, toRise, toFall;
+    };
+
     // Grip at a slip magnitude (the sign is ignored).
-    float Evaluate(float slip) const;
+    float Evaluate(float slip) const { return Prepared(*this)(slip); }
     // The largest grip the curve gives.
     float Peak() const;
 
