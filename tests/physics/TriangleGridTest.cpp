@@ -79,8 +79,12 @@ TEST(TriangleGrid, RaysFindWhatBulletsTreeFinds)
         // Wheel-like drops most of the time, long slanted sensor rays otherwise.
         const btVector3 reach = n % 3 ? btVector3(0.2f * (u(rng) - 0.5f), -3.f, 0.2f * (u(rng) - 0.5f))
                                       : btVector3(60.f * (u(rng) - 0.5f), -4.f * u(rng), 60.f * (u(rng) - 0.5f));
+        // Bullet's triangle test fed by the grid's box query and by Bullet's own tree.
         Nearest grid(at, at + reach), tree(at, at + reach);
-        t.shape->Raycast(grid, at, at + reach);
+        btVector3 lo = at, hi = at;
+        lo.setMin(at + reach);
+        hi.setMax(at + reach);
+        t.shape->processAllTriangles(&grid, lo, hi);
         t.shape->performRaycast(&tree, at, at + reach);
         ASSERT_EQ(grid.index, tree.index) << "ray " << n;
         ASSERT_EQ(grid.best, tree.best) << "ray " << n;

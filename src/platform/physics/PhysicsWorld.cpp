@@ -154,7 +154,6 @@ void PhysicsWorld::AddCollider(Collider& c)
     c.inCompound_ = false;
     impl_->colliders.push_back(&c);
     impl_->structureDirty = true;
-    impl_->watchStale = true;
 }
 
 void PhysicsWorld::RemoveCollider(Collider& c, bool notify)
@@ -174,7 +173,6 @@ void PhysicsWorld::RemoveCollider(Collider& c, bool notify)
     c.world_ = nullptr;
     c.shapeDirty_ = true;
     m.structureDirty = true;
-    m.watchStale = true;
     if (notify && !c.scene().tearingDown())
         for (const auto& e : exits) m.contacts.Deliver(e);
     c.attached_ = nullptr;
@@ -184,7 +182,6 @@ void PhysicsWorld::ColliderChanged(Collider& c)
 {
     c.shapeDirty_ = true;
     impl_->structureDirty = true;
-    impl_->watchStale = true;
 }
 
 void PhysicsWorld::AddBody(RigidBody& b)
@@ -195,7 +192,6 @@ void PhysicsWorld::AddBody(RigidBody& b)
     b.shapeDirty_ = true;
     impl_->bodies.push_back(&b);
     impl_->structureDirty = true;
-    impl_->watchStale = true;
 }
 
 void PhysicsWorld::RemoveBody(RigidBody& b)
@@ -223,7 +219,6 @@ void PhysicsWorld::RemoveBody(RigidBody& b)
     std::erase(m.bodies, &b);
     b.world_ = nullptr;
     m.structureDirty = true;
-    m.watchStale = true;
 }
 
 void PhysicsWorld::BodyChanged(RigidBody& b)
@@ -231,7 +226,6 @@ void PhysicsWorld::BodyChanged(RigidBody& b)
     b.shapeDirty_ = true;
     for (Collider* c : b.colliders_) c->shapeDirty_ = true;
     impl_->structureDirty = true;
-    impl_->watchStale = true;
 }
 
 void PhysicsWorld::BodyTeleported(RigidBody& b)
@@ -255,7 +249,6 @@ void PhysicsWorld::AddWheel(WheelCollider& w)
     w.world_ = this;
     impl_->wheels.push_back(&w);
     impl_->structureDirty = true;
-    impl_->watchStale = true;
 }
 
 void PhysicsWorld::RemoveWheel(WheelCollider& w)
@@ -294,7 +287,6 @@ void PhysicsWorld::Refresh()
     Impl& m = *impl_;
     if (!m.structureDirty && !m.HierarchyChanged()) return;
     m.structureDirty = false;
-    m.watchStale = true;  // standalone objects may come and go below
 
     // Who belongs to which body now.
     std::vector<Collider*> standalone;
@@ -336,6 +328,11 @@ void PhysicsWorld::Refresh()
     }
     for (RigidBody* b : rebuild) m.RebuildBody(*b);
     for (Collider* c : standalone) m.RebuildStandalone(*c);
+
+    // Who has an object of its own may have changed: watch them afresh.
+    m.watched.clear();
+    for (Collider* c : m.colliders)
+        if (c->object_) m.watched.push_back({&c->transform(), ~uint64_t{0}, c});
 }
 
 void PhysicsWorld::Impl::RemoveStandalone(Collider& c)
@@ -486,12 +483,6 @@ void PhysicsWorld::Impl::RebuildBody(RigidBody& b)
 void PhysicsWorld::Impl::SyncBeforeStep(float dt)
 {
     const float h = dt / static_cast<float>(substeps);
-    if (watchStale) {
-        watched.clear();
-        for (Collider* c : colliders)
-            if (c->object_) watched.push_back({&c->transform(), ~uint64_t{0}, c});
-        watchStale = false;
-    }
     for (Watch& w : watched) {
         if (w.transform->poseVersion() == w.version) continue;  // stayed put
         Collider* c = w.collider;

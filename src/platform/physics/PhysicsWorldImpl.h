@@ -72,14 +72,14 @@ struct PhysicsWorld::Impl {
     int substeps = 1;
     // The colliders with objects of their own, with the transform version last synced:
     // reading the versions from one list skips the many that never move without
-    // visiting each collider. Rebuilt after any change of who has an object.
+    // visiting each collider. Refresh rebuilds it whenever it changes who has an object
+    // (a collider that leaves always makes the next step refresh first).
     struct Watch {
         const Transform* transform;
         uint64_t version;
         Collider* collider;
     };
     std::vector<Watch> watched;
-    bool watchStale = true;
     // GatherGround's box and what the broadphase holds in it.
     bool groundGathered = false;
     Vec3 groundLo{0.f}, groundHi{0.f};

@@ -131,10 +131,6 @@ struct Segment final : btBroadphaseRayCallback {
     RayVisitor& visitor;
 };
 
-}  // namespace
-
-namespace {
-
 constexpr float kShortSegment = 4.f;  // m: a box query walks the tree faster than a ray
 
 struct Collect final : btBroadphaseAabbCallback {

@@ -47,14 +47,6 @@ void TriangleMeshShape::processAllTriangles(btTriangleCallback* callback, const 
     grid_.ForEachOverlapping(aabbMin, aabbMax, Handing(*callback));
 }
 
-void TriangleMeshShape::Raycast(btTriangleCallback& callback, const btVector3& from, const btVector3& to)
-{
-    btVector3 lo = from, hi = from;
-    lo.setMin(to);
-    hi.setMax(to);
-    if (!grid_.ForEachOverlapping(lo, hi, Handing(callback), kMostRayCells)) performRaycast(&callback, from, to);
-}
-
 bool TriangleMeshShape::NearestHit(const btVector3& from, const btVector3& to, float& fraction, btVector3& normal)
 {
     btVector3 lo = from, hi = from;

@@ -26,10 +26,9 @@ public:
     void processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin,
                              const btVector3& aabbMax) const override;
 
-    // The segment from → to in the mesh's own frame, triangle by triangle into callback.
-    void Raycast(btTriangleCallback& callback, const btVector3& from, const btVector3& to);
-    // The nearest crossing of that segment, as Bullet's triangle ray test finds it (both
-    // faces count; the unit normal faces `from`): fraction along it and normal.
+    // The nearest crossing of the segment from → to in the mesh's own frame, as Bullet's
+    // triangle ray test finds it (both faces count; the unit normal faces `from`):
+    // fraction along it and normal.
     bool NearestHit(const btVector3& from, const btVector3& to, float& fraction, btVector3& normal);
 
 private:
