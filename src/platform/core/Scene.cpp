@@ -3,7 +3,6 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 
-
 namespace wl {
 
 Scene::Scene(std::string sceneName) : name_(std::move(sceneName)) {}

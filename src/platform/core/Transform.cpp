@@ -35,20 +35,18 @@ void Transform::UpdateWorld() const
         worldScale_ = localScale_;
         uniformChain_ = Uniform(localScale_);
         matrixStale_ = true;
-    } else if (p->uniformChain_ && Uniform(localScale_)) {
-        // A uniform scale commutes with rotations, so the pose composes exactly.
-        worldPosition_ = p->worldPosition_ + p->worldRotation_ * (p->worldScale_ * localPosition_);
-        worldRotation_ = glm::normalize(p->worldRotation_ * localRotation_);
-        worldScale_ = p->worldScale_ * localScale_;
-        uniformChain_ = true;
-        matrixStale_ = true;
     } else {
-        worldMatrix_ = p->localToWorldMatrix() * Compose(localPosition_, localRotation_, localScale_);
-        worldPosition_ = Vec3(worldMatrix_[3]);
         worldRotation_ = glm::normalize(p->worldRotation_ * localRotation_);
         worldScale_ = p->worldScale_ * localScale_;
-        uniformChain_ = false;
-        matrixStale_ = false;
+        uniformChain_ = p->uniformChain_ && Uniform(localScale_);
+        matrixStale_ = uniformChain_;
+        if (uniformChain_) {
+            // A uniform scale commutes with rotations, so the position composes exactly.
+            worldPosition_ = p->worldPosition_ + p->worldRotation_ * (p->worldScale_ * localPosition_);
+        } else {
+            worldMatrix_ = p->localToWorldMatrix() * Compose(localPosition_, localRotation_, localScale_);
+            worldPosition_ = Vec3(worldMatrix_[3]);
+        }
     }
     worldStale_ = false;
 }

@@ -54,12 +54,9 @@ void KeyboardButtons::Update()
     std::sort(wanted.begin(), wanted.end());
     for (const auto& [name, want] : wanted) {
         auto found = holding_.find(name);
-        if (found == holding_.end()) {
-            if (!want) continue;  // nothing to press or let go
-            found = holding_.emplace(std::string(name), false).first;
-        }
+        if (!want && (found == holding_.end() || !found->second)) continue;  // nothing to press or let go
+        if (found == holding_.end()) found = holding_.emplace(std::string(name), false).first;
         bool& held = found->second;
-        if (!held && !want) continue;
         Button* button = UsableButton(name);
         // Let go when no input wants it, and when it can't be used now (hidden,
         // disabled, gone, or let go by the UI): pressed again once it can.
