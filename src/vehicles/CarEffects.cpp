@@ -86,12 +86,16 @@ ParticleSystem& Explosion(Scene& scene, GameObject& parent, Vec3 localPosition)
     return ps;
 }
 
+// The bursts below are spawned at every contact, so each prefab gives all its copies
+// one material rather than making one per copy.
+
 Prefab SmokePuff()
 {
-    return [](Scene& scene) -> GameObject& {
+    auto material = std::make_shared<Material>(ShaderType::Transparent, Vec4(1.f));
+    return [material](Scene& scene) -> GameObject& {
         GameObject& go = scene.CreateGameObject("SmokePuff");
         auto& renderer = go.AddComponent<ParticleRenderer>();
-        renderer.material = std::make_shared<Material>(ShaderType::Transparent, Vec4(1.f));
+        renderer.material = material;
         auto& ps = go.AddComponent<ParticleSystem>();
         ps.main.loop = false;
         ps.main.duration = 0.1f;
@@ -111,10 +115,11 @@ Prefab SmokePuff()
 
 Prefab SparkBurst()
 {
-    return [](Scene& scene) -> GameObject& {
+    auto material = std::make_shared<Material>(ShaderType::Additive, Vec4(1.f));
+    return [material](Scene& scene) -> GameObject& {
         GameObject& go = scene.CreateGameObject("Sparks");
         auto& renderer = go.AddComponent<ParticleRenderer>();
-        renderer.material = std::make_shared<Material>(ShaderType::Additive, Vec4(1.f));
+        renderer.material = material;
         renderer.renderMode = ParticleRenderMode::StretchedBillboard;
         auto& ps = go.AddComponent<ParticleSystem>();
         ps.main.loop = false;
