@@ -14,6 +14,8 @@
 #include "race/flags/StaticVars.h"
 #include "scenes/TrackScene.h"
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -27,23 +29,11 @@ double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::dura
 
 static void RaceFrame1280x720(benchmark::State& state)
 {
-    WindowOptions o;
-    o.width = 1280;
-    o.height = 720;
-    o.offscreen = true;
-    o.vsync = false;
+    auto window = bench::OpenOffscreenWindow(state, 1280, 720);
+    if (!window) return;
     std::string error;
-    auto window = Window::Create(o, &error);
-    if (!window) {
-        state.SkipWithError(("no offscreen GL: " + error).c_str());
-        return;
-    }
     auto ui = UIRenderer::Create(&error);
-    Paths::SetApplicationDataPath(Paths::ExecutableFolder().parent_path() / "src/app");
-    const auto data = std::filesystem::temp_directory_path() / "wreckline-bench-race-frame";
-    std::filesystem::remove_all(data);
-    Paths::SetPersistentDataPath(data);
-    Settings::Open(data / "settings.json");
+    const auto data = bench::UseBuiltGame("wreckline-bench-race-frame");
     StaticVars::RestoreVars();
 
     Scene scene("Track1");

@@ -14,6 +14,8 @@
 #include "scenes/TrackScene.h"
 #include "vehicles/CarController.h"
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -45,11 +47,7 @@ double PeakResidentMegabytes()
 
 static void RaceSixtySecondsSevenOpponents(benchmark::State& state)
 {
-    Paths::SetApplicationDataPath(Paths::ExecutableFolder().parent_path() / "src/app");
-    const auto data = std::filesystem::temp_directory_path() / "wreckline-bench-race-sim";
-    std::filesystem::remove_all(data);
-    Paths::SetPersistentDataPath(data);
-    Settings::Open(data / "settings.json");
+    const auto data = bench::UseBuiltGame("wreckline-bench-race-sim");
     AudioBackend::Install(nullptr);
     const TrackDefinition track = LoadTrackById(1);
     TrackSceneOptions options;

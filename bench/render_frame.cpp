@@ -8,6 +8,8 @@
 #include "platform/render/mesh/Extrude.h"
 #include "scenes/RenderDemoScene.h"
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 using namespace wl;
@@ -43,17 +45,9 @@ BENCHMARK(ExtrudeRoad);
 
 static void RenderDemoFrame(benchmark::State& state)
 {
-    WindowOptions o;
-    o.width = static_cast<int>(state.range(0));
-    o.height = o.width * 9 / 16;
-    o.offscreen = true;
-    o.vsync = false;
-    std::string error;
-    auto window = Window::Create(o, &error);
-    if (!window) {
-        state.SkipWithError(("no offscreen GL: " + error).c_str());
-        return;
-    }
+    const int width = static_cast<int>(state.range(0));
+    auto window = bench::OpenOffscreenWindow(state, width, width * 9 / 16);
+    if (!window) return;
     Scene scene("RenderDemo");
     BuildRenderDemoScene(scene);
     scene.Frame(0.02);

@@ -13,6 +13,8 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -69,15 +71,7 @@ void BuildHud(Scene& scene)
 
 std::unique_ptr<Window> OpenWindow(int width, benchmark::State& state)
 {
-    WindowOptions o;
-    o.width = width;
-    o.height = width * 9 / 16;
-    o.offscreen = true;
-    o.vsync = false;
-    std::string error;
-    auto window = Window::Create(o, &error);
-    if (!window) state.SkipWithError(("no offscreen GL: " + error).c_str());
-    return window;
+    return bench::OpenOffscreenWindow(state, width, width * 9 / 16);
 }
 
 }  // namespace
