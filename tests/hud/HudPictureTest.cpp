@@ -8,6 +8,7 @@
 #include "platform/render/Window.h"
 #include "platform/render/ui/UIRenderer.h"
 #include "platform/render/ui/UISprites.h"
+#include "render/GlTestWindow.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 
@@ -28,15 +29,7 @@ bool IsMarker(Color32 c) { return c.r > 200 && c.g > 150 && c.b < 90; }
 
 TEST(HudPicture, TheMinimapShowsTheCarsMarkerPointingUpTheMap)
 {
-    WindowOptions o;
-    o.title = "hud test";
-    o.width = W;
-    o.height = H;
-    o.offscreen = true;
-    o.vsync = false;
-    std::string why;
-    auto window = Window::Create(o, &why);
-    if (!window) GTEST_SKIP() << "no offscreen GL context: " << why;
+    WL_REQUIRE_GL(window, W, H);
     std::string error;
     auto ui = UIRenderer::Create(&error);
     ASSERT_TRUE(ui) << error;
