@@ -57,6 +57,31 @@ TEST(ParticleSystem, EmitsAtItsRateAndStopLetsParticlesLiveOut)
     EXPECT_NEAR(e.ps.particleCount(), 50, 1);
 }
 
+TEST(ParticleSystem, ParticlesFlyBallisticallyAndDieAfterTheirOwnLifetime)
+{
+    Effect e;
+    e.ps.main.loop = false;
+    e.ps.main.startSpeed = 4.f;
+    e.ps.main.gravityModifier = 1.f;
+    e.ps.shape.angle = 0.f;  // straight along the axis, +Z
+    e.ps.emission.rateOverTime = 0.f;
+    e.ps.main.startLifetime = 1.f;
+    e.ps.Emit(1);
+    e.ps.main.startLifetime = 0.3f;  // emitted later, dies first
+    e.ps.Emit(1);
+    e.runner.StepSeconds(0.5);
+    ASSERT_EQ(e.ps.particleCount(), 1);
+    e.renderer.Gather();
+    ASSERT_EQ(e.renderer.particles.size(), 1u);
+    const Billboard& b = e.renderer.particles[0];
+    const float t = 0.5f;  // s in flight
+    EXPECT_NEAR(b.position.z, 4.f * t, 1e-3f);
+    EXPECT_NEAR(b.position.y, -0.5f * 9.81f * t * t, 1e-3f);
+    EXPECT_NEAR(b.velocity.y, -9.81f * t, 1e-3f);
+    e.runner.StepSeconds(0.6);
+    EXPECT_EQ(e.ps.particleCount(), 0);
+}
+
 TEST(DestroyParticleSystem, RemovesItsObjectAfterDurationPlusLifetime)
 {
     test::SceneRunner runner;

@@ -30,13 +30,18 @@ void ParticleSystem::Stop()
     playing_ = false;
 }
 
-void ParticleSystem::Clear() { particles_.clear(); }
+void ParticleSystem::Clear()
+{
+    particles_.clear();
+    firstAlive_ = 0;
+    dieInOrder_ = true;
+}
 
 void ParticleSystem::Emit(int count)
 {
     if (count <= 0) return;
     const Quat toAxis = math::FromToRotation(math::Forward, shape.axis);  // the same for the whole burst
-    for (int i = 0; i < count && static_cast<int>(particles_.size()) < main.maxParticles; ++i) EmitOne(toAxis);
+    for (int i = 0; i < count && particleCount() < main.maxParticles; ++i) EmitOne(toAxis);
 }
 
 void ParticleSystem::EmitOne(Quat toAxis)
@@ -50,8 +55,10 @@ void ParticleSystem::EmitOne(Quat toAxis)
     const Vec3 offset = shape.radius > 0.f
                             ? Vec3(Random::Range(-1.f, 1.f), Random::Range(-1.f, 1.f), Random::Range(-1.f, 1.f)) * shape.radius
                             : Vec3(0.f);
-    particles_.push_back({t.TransformPoint(offset), t.TransformDirection(localDir) * main.startSpeed, 0.f,
-                          main.startLifetime});
+    const double diesAt = clock_ + static_cast<double>(main.startLifetime);
+    if (particleCount() == 0) dieInOrder_ = true;
+    else if (diesAt < particles_.back().diesAt) dieInOrder_ = false;
+    particles_.push_back({t.TransformPoint(offset), t.TransformDirection(localDir) * main.startSpeed, clock_, diesAt});
 }
 
 void ParticleSystem::Update()
@@ -74,17 +81,8 @@ void ParticleSystem::ConnectRenderer()
 
 void ParticleSystem::Simulate(float dt)
 {
-    // One pass: age and move each particle, keeping the living ones in order.
-    const Vec3 gravity(0.f, -9.81f * main.gravityModifier, 0.f);
-    size_t kept = 0;
-    for (Particle& p : particles_) {
-        p.age += dt;
-        if (p.age >= p.lifetime) continue;
-        p.velocity += gravity * dt;
-        p.position += p.velocity * dt;
-        particles_[kept++] = p;
-    }
-    particles_.resize(kept);
+    clock_ += static_cast<double>(dt);
+    DropDead();
 
     if (emitting_) {
         time_ += dt;
@@ -102,20 +100,40 @@ void ParticleSystem::Simulate(float dt)
         }
     }
     // A one-shot cycle counts as playing until its last particle has died.
-    if (playing_ && !emitting_ && particles_.empty()) playing_ = false;
+    if (playing_ && !emitting_ && particleCount() == 0) playing_ = false;
+}
+
+void ParticleSystem::DropDead()
+{
+    if (dieInOrder_) {
+        while (firstAlive_ < particles_.size() && particles_[firstAlive_].diesAt <= clock_) ++firstAlive_;
+    } else {
+        const auto alive = std::remove_if(particles_.begin() + static_cast<std::ptrdiff_t>(firstAlive_), particles_.end(),
+                                          [this](const Particle& p) { return p.diesAt <= clock_; });
+        particles_.erase(alive, particles_.end());
+    }
+    // Reclaim the front once the dead there outnumber the living.
+    if (firstAlive_ > 0 && firstAlive_ * 2 >= particles_.size()) {
+        particles_.erase(particles_.begin(), particles_.begin() + static_cast<std::ptrdiff_t>(firstAlive_));
+        firstAlive_ = 0;
+    }
 }
 
 void ParticleSystem::Draw(ParticleRenderer& renderer) const
 {
-    renderer.particles.reserve(particles_.size());
-    for (const Particle& p : particles_) {
-        const float life = p.lifetime > 0.f ? p.age / p.lifetime : 1.f;
+    const Vec3 gravity(0.f, -9.81f * main.gravityModifier, 0.f);
+    renderer.particles.reserve(static_cast<size_t>(particleCount()));
+    for (size_t i = firstAlive_; i < particles_.size(); ++i) {
+        const Particle& p = particles_[i];
+        const float age = static_cast<float>(clock_ - p.born);
+        const double lifetime = p.diesAt - p.born;
+        const float life = lifetime > 0.0 ? static_cast<float>((clock_ - p.born) / lifetime) : 1.f;
         Billboard b;
-        b.position = p.position;
+        b.position = p.origin + p.velocity * age + gravity * (0.5f * age * age);
         b.size = main.startSize * math::Lerp(1.f, main.endSizeFactor, life);
         b.color = main.startColor;
         b.color.a *= math::Lerp(1.f, main.endAlpha, life);
-        b.velocity = p.velocity;
+        b.velocity = p.velocity + gravity * age;
         renderer.Add(b);
     }
 }

@@ -9,9 +9,9 @@
 namespace wl {
 
 // A simple CPU particle effect: emits particles at a rate and in bursts from its
-// object, moves them each frame and lets them die after their lifetime. A
+// object, lets them fly under gravity and die after their lifetime. A
 // ParticleRenderer on the same object, if any, is given the living particles to
-// draw each frame.
+// draw when it draws.
 class ParticleSystem : public Component {
 public:
     struct MainModule {
@@ -56,24 +56,33 @@ public:
     // Emitting, or a finished one-shot cycle whose particles are still alive.
     bool isPlaying() const { return playing_; }
     bool isEmitting() const { return emitting_; }
-    int particleCount() const { return static_cast<int>(particles_.size()); }
+    int particleCount() const { return static_cast<int>(particles_.size() - firstAlive_); }
     float time() const { return time_; }  // s into the current cycle
 
     // Advances the effect by dt seconds (Update does it with the frame time).
     void Simulate(float dt);
 
 private:
+    // A particle flies ballistically from where and how fast it was emitted, so its
+    // place is worked out only when it is drawn.
     struct Particle {
-        Vec3 position;  // world, m
-        Vec3 velocity;  // world, m/s
-        float age;      // s
-        float lifetime; // s
+        Vec3 origin;    // world, m, at emission
+        Vec3 velocity;  // world, m/s, at emission
+        double born;    // on the effect's clock, s
+        double diesAt;  // on the effect's clock, s
     };
     void EmitOne(Quat toAxis);  // toAxis: from +Z onto the shape's axis
     void ConnectRenderer();
     void Draw(ParticleRenderer& renderer) const;
 
+    void DropDead();
+
+    // Living particles are [firstAlive_, size): ones that die in the order they were
+    // emitted (one lifetime for all, the usual case) leave from the front.
     std::vector<Particle> particles_;
+    size_t firstAlive_ = 0;
+    bool dieInOrder_ = true;
+    double clock_ = 0.0;  // s the effect has been simulated
     bool playing_ = false;
     bool emitting_ = false;
     float time_ = 0.f;
