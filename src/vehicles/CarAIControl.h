@@ -18,7 +18,7 @@ class RigidBody;
 // steering to swerve; every 2 s it checks whether the car has moved. A stuck car,
 // or one that keeps touching an obstacle or a reversing opponent, backs up for
 // 5 s of wall-clock time with inverted steering.
-class CarAIControl : public Component {
+class CarAIControl final : public Component {
 public:
     // How caution (slowing down) is worked out.
     enum class BrakeCondition : int { NeverBrake = 0, TargetDirectionDifference = 1, TargetDistance = 2 };

@@ -68,8 +68,11 @@ TEST_F(KeyboardButtonsTest, EachKeyHoldsItsButtonUntilReleased)
         Key(key, true);
         EXPECT_TRUE(Held(button)) << key;
         EXPECT_EQ(events.at(button).downs, downs + 1) << key;
-        for (const char* other : DrivingButtons)
-            if (std::string(other) != button) EXPECT_FALSE(Held(other)) << key << " holds only " << button;
+        for (const char* other : DrivingButtons) {
+            if (std::string(other) != button) {
+                EXPECT_FALSE(Held(other)) << key << " holds only " << button;
+            }
+        }
         run.Step(3);
         EXPECT_EQ(events.at(button).downs, downs + 1) << "one press per hold";
         Key(key, false);

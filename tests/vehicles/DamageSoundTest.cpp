@@ -82,8 +82,11 @@ TEST_F(ContactFeedback, ScrapingSparksAtContactPointsAndStopsAtExit)
     EXPECT_FALSE(sound.ScrapeSource->loop);
     EXPECT_EQ(CountNamed(world.scene(), "Sparks"), 3);
     // Sparks fly back from the car's motion: their -Z along the velocity.
-    for (GameObject* o : world.scene().rootObjects())
-        if (o->name == "Sparks") EXPECT_NEAR(glm::dot(-o->transform().forward(), Vec3(0.f, 0.f, 1.f)), 1.f, 1e-4f);
+    for (GameObject* o : world.scene().rootObjects()) {
+        if (o->name == "Sparks") {
+            EXPECT_NEAR(glm::dot(-o->transform().forward(), Vec3(0.f, 0.f, 1.f)), 1.f, 1e-4f);
+        }
+    }
 
     sound.UseExpensiveEffect = false;
     sound.OnCollisionStay(Contact(3.f, 3));

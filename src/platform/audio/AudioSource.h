@@ -20,7 +20,7 @@ namespace wl {
 // while AudioListener::pause holds the sound.
 // A disabled or inactive source plays nothing: disabling it stops it, and enabling
 // it with playOnAwake set starts the clip.
-class AudioSource : public Component {
+class AudioSource final : public Component {
 public:
     AudioClipPtr clip;
     float volume = 1.f;      // 0..1

@@ -15,6 +15,13 @@ class Scene;
 struct Collision;  // defined by the physics layer
 class Collider;    // defined by the physics layer
 
+// One address per type: a cheap key for a type, compared or looked up every frame.
+template <class T> const void* TypeKey()
+{
+    static const char tag = 0;
+    return &tag;
+}
+
 // A behaviour attached to a game object. The scene calls the hooks in this order
 // each frame: Start (once, before the first update), FixedUpdate and the contact
 // hooks for each fixed step, Update, routines, LateUpdate. Awake and OnEnable run
@@ -68,6 +75,14 @@ public:
     enum Hook : uint8_t { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4 };
     template <class T> static constexpr uint8_t HooksOf();
 
+    // The component as a T, or nullptr. No type derives from a final T, so its key
+    // alone tells; other types take a dynamic_cast.
+    template <class T> T* As()
+    {
+        if constexpr (std::is_final_v<T>) return exactType_ == TypeKey<T>() ? static_cast<T*>(this) : nullptr;
+        else return dynamic_cast<T*>(this);
+    }
+
     // Engine bookkeeping, used by Scene and GameObject.
     bool awakened() const { return awakened_; }
     bool started() const { return started_; }
@@ -79,6 +94,7 @@ private:
     friend class Scene;
 
     GameObject* gameObject_ = nullptr;
+    const void* exactType_ = nullptr;  // TypeKey of the type it was made as
     static inline uint64_t activityChanges_ = 0;
     bool enabled_ = true;
     bool awakened_ = false;

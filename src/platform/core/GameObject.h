@@ -40,6 +40,7 @@ public:
     {
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         owned->hooks_ = Component::HooksOf<T>();
+        owned->exactType_ = TypeKey<T>();
         T& ref = *owned;
         Attach(std::move(owned));
         return ref;
@@ -79,7 +80,7 @@ template <class T>
 T* GameObject::GetComponent() const
 {
     for (const auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending()) return t;
+        if (auto* t = c->template As<T>(); t && !c->destroyPending()) return t;
     return nullptr;
 }
 
@@ -88,7 +89,7 @@ std::vector<T*> GameObject::GetComponents() const
 {
     std::vector<T*> out;
     for (const auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending()) out.push_back(t);
+        if (auto* t = c->template As<T>(); t && !c->destroyPending()) out.push_back(t);
     return out;
 }
 
@@ -97,7 +98,7 @@ void GameObject::CollectInChildren(std::vector<T*>& out, bool includeInactive, b
 {
     if (!includeInactive && !activeInHierarchy()) return;
     for (const auto& c : components_) {
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending()) {
+        if (auto* t = c->template As<T>(); t && !c->destroyPending()) {
             out.push_back(t);
             if (firstOnly) return;
         }

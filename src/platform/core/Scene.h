@@ -119,14 +119,8 @@ private:
         void* typed;  // the same object as the looked-up type, stored untyped
     };
     template <class T> const std::vector<TypedComponent>& AllOfType() const;
-    // One address per type: a cheaper key than the type's name, looked up every frame.
-    template <class T> static const void* TypeKey()
-    {
-        static const char tag = 0;
-        return &tag;
-    }
     struct TypeCache {
-        void* (*cast)(Component*) = nullptr;  // dynamic_cast to the looked-up type
+        void* (*cast)(Component*) = nullptr;  // the component as the looked-up type, or nullptr
         std::vector<TypedComponent> items;
     };
     mutable std::map<const void*, TypeCache> typeCache_;  // by TypeKey
@@ -150,7 +144,7 @@ const std::vector<Scene::TypedComponent>& Scene::AllOfType() const
     auto [it, added] = typeCache_.try_emplace(TypeKey<T>());
     TypeCache& entry = it->second;
     if (added) {
-        entry.cast = [](Component* c) -> void* { return dynamic_cast<T*>(c); };
+        entry.cast = [](Component* c) -> void* { return c->As<T>(); };
         for (Component* c : components_)
             if (void* t = entry.cast(c)) entry.items.push_back({c, t});
     }

@@ -54,7 +54,7 @@ constexpr bool HasFlag(RigidbodyConstraints set, RigidbodyConstraints flag)
 //
 // Moving the Transform from game code teleports the body before the next step, keeping
 // its velocity; SetPosition/SetRotation do the same at once.
-class RigidBody : public Component {
+class RigidBody final : public Component {
 public:
     RigidBody();
     ~RigidBody() override;

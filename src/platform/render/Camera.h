@@ -27,7 +27,7 @@ struct Ray {
 // A view into the scene from its object's transform, looking along +Z with +X to
 // the right of the picture and +Y up. Cameras draw in ascending depth, each into
 // its viewport of the screen or into its target texture.
-class Camera : public Component {
+class Camera final : public Component {
 public:
     float fieldOfView = 60.f;       // degrees, vertical
     float nearClipPlane = 0.3f;     // m

@@ -28,7 +28,7 @@ enum class ParticleRenderMode {
 // `particles` each frame (Clear, then Add) or sets `source`, which refills them only
 // when the frame is drawn (so a headless run never builds billboards).
 // Without a "_MainTex" the material gets a soft round spot.
-class ParticleRenderer : public Component {
+class ParticleRenderer final : public Component {
 public:
     std::shared_ptr<Material> material;  // usually Additive or Transparent
     ParticleRenderMode renderMode = ParticleRenderMode::Billboard;

@@ -13,7 +13,7 @@ namespace wl {
 // A button that goes inactive or disabled while held is released at the end of
 // that frame (onPointerUp for each pointer still holding it, no click), so nothing
 // stays held behind a hidden panel.
-class Button : public Selectable {
+class Button final : public Selectable {
 public:
     Event<> onClick;
     Event<> onPointerDown;

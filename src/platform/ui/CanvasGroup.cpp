@@ -14,8 +14,9 @@ void ForEachGroup(const GameObject& object, F&& fn)
 {
     for (const Transform* t = &object.transform(); t; t = t->parent()) {
         bool stop = false;
-        for (CanvasGroup* g : t->gameObject().GetComponents<CanvasGroup>()) {
-            if (!g->enabled()) continue;
+        for (const auto& c : t->gameObject().components()) {
+            CanvasGroup* g = c->As<CanvasGroup>();
+            if (!g || g->destroyPending() || !g->enabled()) continue;
             fn(*g);
             stop = stop || g->ignoreParentGroups;
         }

@@ -6,7 +6,7 @@ namespace wl {
 // Opacity and interaction switch for a whole widget subtree: its alpha multiplies
 // the alpha of every widget below it; with interactable false nothing below it
 // can be used; with blocksRaycasts false pointers pass through it.
-class CanvasGroup : public Component {
+class CanvasGroup final : public Component {
 public:
     float alpha = 1.f;  // 0..1
     bool interactable = true;
