@@ -80,7 +80,7 @@ void CarController::SteerHelper()
         w->GetGroundHit(hit);
         if (hit.normal == Vec3(0.f)) return;  // a wheel in the air: no grip to turn the velocity with
     }
-    const float yaw = transform().eulerAngles().y;
+    const float yaw = math::Yaw(transform().rotation());
     if (std::fabs(m_OldRotation - yaw) < 10.f) {
         const Quat turn = math::AngleAxis((yaw - m_OldRotation) * m_SteerHelper, math::Up);
         m_Rigidbody->SetVelocity(turn * m_Rigidbody->velocity());

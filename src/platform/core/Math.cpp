@@ -87,6 +87,16 @@ Vec3 EulerAngles(Quat q)
     return {wrap(x * Rad2Deg), wrap(y * Rad2Deg), wrap(z * Rad2Deg)};
 }
 
+float Yaw(Quat q)
+{
+    // The heading step of EulerAngles, without the pitch and roll.
+    const glm::mat3 m = glm::mat3_cast(glm::normalize(q));
+    const Vec3 f = m[2], r = m[0];
+    const float y = std::fabs(f.y) < 0.9999f ? std::atan2(f.x, f.z) : std::atan2(-r.z, r.x);
+    const float deg = std::fmod(y * Rad2Deg, 360.f);
+    return deg < 0 ? deg + 360.f : deg;
+}
+
 Quat LookRotation(Vec3 forward, Vec3 up)
 {
     Vec3 z = Normalized(forward);

@@ -73,6 +73,28 @@ Quat Euler(Vec3 degrees);
 inline Quat Euler(float x, float y, float z) { return Euler(Vec3(x, y, z)); }
 // Euler angles in degrees (each in [0, 360)) of a rotation, inverse of Euler().
 Vec3 EulerAngles(Quat q);
+// EulerAngles(q).y alone: the heading about +Y.
+float Yaw(Quat q);
+// atan in radians to within 2e-8, several times cheaper than std::atan (a polynomial).
+inline float Atan(float x)
+{
+    // Abramowitz & Stegun 4.4.49 on [0, 1]; π/2 − atan(1/x) beyond.
+    const float a = std::fabs(x);
+    const bool inverted = a > 1.f;
+    const float t = inverted ? 1.f / a : a;
+    const float t2 = t * t;
+    float p = 0.0028662257f;
+    p = p * t2 - 0.0161657367f;
+    p = p * t2 + 0.0429096138f;
+    p = p * t2 - 0.0752896400f;
+    p = p * t2 + 0.1065626393f;
+    p = p * t2 - 0.1420889944f;
+    p = p * t2 + 0.1999355085f;
+    p = p * t2 - 0.3333314528f;
+    const float r = t + t * t2 * p;
+    return std::copysign(inverted ? 1.5707963268f - r : r, x);
+}
+
 Quat AngleAxis(float degrees, Vec3 axis);
 // Rotation whose +Z points along forward and whose +Y is as close to up as possible.
 Quat LookRotation(Vec3 forward, Vec3 up = Up);

@@ -1,32 +1,11 @@
 #include "platform/physics/TyreForce.h"
 
+#include "platform/core/Math.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace wl {
-
-namespace {
-
-// atan for x ≥ 0 to within 2e-8 rad (Abramowitz & Stegun 4.4.49 on [0, 1], and
-// π/2 − atan(1/x) beyond): the solver evaluates it several times per tyre and step.
-float AtanNonNegative(float x)
-{
-    const bool inverted = x > 1.f;
-    const float t = inverted ? 1.f / x : x;
-    const float t2 = t * t;
-    float p = 0.0028662257f;
-    p = p * t2 - 0.0161657367f;
-    p = p * t2 + 0.0429096138f;
-    p = p * t2 - 0.0752896400f;
-    p = p * t2 + 0.1065626393f;
-    p = p * t2 - 0.1420889944f;
-    p = p * t2 + 0.1999355085f;
-    p = p * t2 - 0.3333314528f;
-    const float a = t + t * t2 * p;
-    return inverted ? 1.5707963268f - a : a;
-}
-
-}  // namespace
 
 float SolveTyreForce(float slipSpeed, float inverseMass, float dt, const TyreAxis& axis)
 {
@@ -40,7 +19,7 @@ float SolveTyreForce(float slipSpeed, float inverseMass, float dt, const TyreAxi
     auto grip = [&](float force) {
         const float left = std::max(0.f, speed - force * perNewton);
         const float ratio = left * perSpeed;
-        const float slip = axis.slipIsAngle ? AtanNonNegative(ratio) : ratio;
+        const float slip = axis.slipIsAngle ? math::Atan(ratio) : ratio;
         return axis.load * std::max(curve(slip), staticGrip);
     };
     const float atStop = grip(stop) - stop;

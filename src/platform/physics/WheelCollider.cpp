@@ -58,7 +58,10 @@ void WheelCollider::GetWorldPose(Vec3& position, Quat& rotation) const
     const float travel = std::max(suspensionDistance, 0.f);
     const float drop = grounded_ ? travel - compression_ : travel;
     position = t.position() + q * center - (q * math::Up) * drop;
-    rotation = q * math::AngleAxis(steerAngle, math::Up) * math::AngleAxis(spinAngle_ * math::Rad2Deg, math::Right);
+    // Steer about Up, then spin about Right: the product of the two written out.
+    const float steer = 0.5f * (steerAngle * math::Deg2Rad), spin = 0.5f * (spinAngle_ * math::Rad2Deg * math::Deg2Rad);
+    const float cy = std::cos(steer), sy = std::sin(steer), cx = std::cos(spin), sx = std::sin(spin);
+    rotation = q * Quat(cy * cx, cy * sx, sy * cx, -sy * sx);
 }
 
 float WheelCollider::rpm() const { return angularVelocity_ * 60.f / (2.f * math::Pi); }
@@ -379,7 +382,7 @@ void WheelCollider::MeasureSlip(const RigidBody& owner)
     hit_.forwardDir = c.forward;
     hit_.sidewaysDir = c.sideways;
     hit_.forwardSlip = (angularVelocity_ * std::max(radius, 1e-3f) - vx) / reference;
-    hit_.sidewaysSlip = std::atan2(vy, reference);
+    hit_.sidewaysSlip = math::Atan(vy / reference);  // atan2(vy, reference), reference > 0
 }
 
 }  // namespace wl
