@@ -177,7 +177,9 @@ template <class T>
 std::vector<T*> Scene::FindObjectsOfType(bool includeInactive) const
 {
     std::vector<T*> out;
-    for (const TypedComponent& item : AllOfType<T>()) {
+    const std::vector<TypedComponent>& all = AllOfType<T>();
+    out.reserve(all.size());
+    for (const TypedComponent& item : all) {
         T* t = static_cast<T*>(item.typed);
         const Component* c = t;
         if (!c->destroyPending() && (includeInactive || c->gameObject().activeInHierarchy())) out.push_back(t);

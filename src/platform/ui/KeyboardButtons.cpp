@@ -29,9 +29,7 @@ bool KeyboardButtons::AxisHeld(size_t index)
 
 Button* KeyboardButtons::UsableButton(std::string_view name) const
 {
-    for (Button* b : scene().FindObjectsOfType<Button>())
-        if (b->gameObject().name == name && b->IsInteractable()) return b;
-    return nullptr;
+    return scene().FindFirstOfType<Button>([&](const Button& b) { return b.gameObject().name == name && b.IsInteractable(); });
 }
 
 void KeyboardButtons::Update()
