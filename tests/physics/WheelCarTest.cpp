@@ -71,6 +71,35 @@ TEST_F(WheelCar, RestsOnItsSuspensionAndHoldsStill)
     EXPECT_TRUE(car.body->IsSleeping());
 }
 
+// The wheels keep the still colliders around the car from step to step: one that
+// comes, moves in under the car or goes must be seen (or no longer seen) at once.
+TEST_F(WheelCar, WheelsSeeStillGroundThatComesMovesAndGoes)
+{
+    Build();
+    Collider* floor = Hit(0).collider;
+    ASSERT_NE(floor, nullptr);
+    auto groundNow = [&] {
+        car.body->WakeUp();
+        runner.Step();
+        return Hit(0).collider;
+    };
+    GameObject& plate = runner.scene().CreateGameObject("Plate");
+    plate.transform().SetPosition(Vec3(50.f, 0.05f, 0.f));
+    auto& plateCollider = plate.AddComponent<BoxCollider>();
+    plateCollider.SetSize(Vec3(4.f, 0.1f, 6.f));
+    EXPECT_EQ(groundNow(), floor) << "far away";
+    plate.transform().SetPosition(Vec3(0.f, 0.05f, 0.f));
+    EXPECT_EQ(groundNow(), &plateCollider) << "moved in under the car";
+    Destroy(plate);
+    runner.Step();
+    EXPECT_EQ(groundNow(), floor) << "gone";
+    GameObject& again = runner.scene().CreateGameObject("Plate");
+    again.transform().SetPosition(Vec3(0.f, 0.05f, 0.f));
+    auto& againCollider = again.AddComponent<BoxCollider>();
+    againCollider.SetSize(Vec3(4.f, 0.1f, 6.f));
+    EXPECT_EQ(groundNow(), &againCollider) << "appeared under the car";
+}
+
 // Counts the contacts its body's collider makes.
 class BodyTouches : public Component {
 public:

@@ -17,6 +17,7 @@ namespace wl {
 namespace {
 
 constexpr float kMaxQueryDistance = 100000.f;  // m, stands in for an endless ray
+constexpr float kStillMargin = 3.f;  // m around a body's wheels searched for still colliders
 
 // What a query may report.
 struct QueryFilter {
@@ -253,10 +254,27 @@ bool PhysicsWorld::CastGroundRay(Vec3 from, Vec3 to, const RigidBody* ignore, in
     return true;
 }
 
-void PhysicsWorld::GatherGround(Vec3 lo, Vec3 hi)
+void PhysicsWorld::GatherGround(RigidBody& around, Vec3 lo, Vec3 hi)
 {
     Impl& m = *impl_;
-    CollectNearby(*m.world, lo, hi, m.ground);
+    // Bodies move every step: looked for afresh. Still colliders are searched for in a
+    // wider box, again only once the wheels leave it or one of them changes.
+    thread_local std::vector<const btBroadphaseProxy*> bodies;
+    bodies.clear();
+    for (const RigidBody* b : m.bodies)
+        if (b->body_ && b->inBulletWorld_ && b->body_->getBroadphaseHandle()) bodies.push_back(b->body_->getBroadphaseHandle());
+    m.ground.clear();
+    AddWithin(bodies, lo, hi, m.ground);
+    RigidBody::StillAround& still = around.stillAround_;
+    if (still.world != &m || still.version != m.stillVersion || glm::any(glm::lessThan(lo, still.lo)) ||
+        glm::any(glm::greaterThan(hi, still.hi))) {
+        still.lo = lo - Vec3(kStillMargin);
+        still.hi = hi + Vec3(kStillMargin);
+        CollectStill(*m.world, still.lo, still.hi, still.proxies);
+        still.world = &m;
+        still.version = m.stillVersion;
+    }
+    m.ground.insert(m.ground.end(), still.proxies.begin(), still.proxies.end());
     m.groundLo = lo;
     m.groundHi = hi;
     m.groundGathered = true;

@@ -340,6 +340,7 @@ void PhysicsWorld::Impl::RemoveStandalone(Collider& c)
     if (!c.object_) return;
     world->removeCollisionObject(c.object_.get());
     c.object_.reset();
+    ++stillVersion;
 }
 
 void PhysicsWorld::Impl::RebuildStandalone(Collider& c)
@@ -368,6 +369,7 @@ void PhysicsWorld::Impl::RebuildStandalone(Collider& c)
     c.syncedRotation_ = p.rotation;
     world->addCollisionObject(object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     c.object_ = std::move(object);
+    ++stillVersion;
 }
 
 void PhysicsWorld::Impl::RemoveBodyFromBullet(RigidBody& b)
@@ -491,6 +493,7 @@ void PhysicsWorld::Impl::SyncBeforeStep(float dt)
         if (p.position == c->syncedPosition_ && p.rotation == c->syncedRotation_) continue;
         c->object_->setWorldTransform(bt::ToBt(p.position + p.rotation * c->shape_->offset, p.rotation));
         world->updateSingleAabb(c->object_.get());
+        if (!c->attached_) ++stillVersion;
         c->syncedPosition_ = p.position;
         c->syncedRotation_ = p.rotation;
     }

@@ -79,9 +79,10 @@ public:
         RigidBody* body = nullptr;  // the ground's body, if it has one
     };
     bool CastGroundRay(Vec3 from, Vec3 to, const RigidBody* ignore, int layer, GroundHit& hit);
-    // Ground rays that all lie in [lo, hi] (a car's wheels) share one broadphase search
-    // from GatherGround until ForgetGround; the hits are the same as without it.
-    void GatherGround(Vec3 lo, Vec3 hi);
+    // Ground rays that all lie in [lo, hi] (a body's wheels) share one broadphase search
+    // from GatherGround until ForgetGround; the hits are the same as without it. The
+    // body keeps the still colliders around it from one step to the next.
+    void GatherGround(RigidBody& around, Vec3 lo, Vec3 hi);
     void ForgetGround();
 
     struct Impl;

@@ -80,6 +80,9 @@ struct PhysicsWorld::Impl {
         Collider* collider;
     };
     std::vector<Watch> watched;
+    // Changes whenever a still collider (no body, not riding on one) comes, goes or
+    // moves, so what a body keeps of its still surroundings can be trusted until then.
+    uint64_t stillVersion = 0;
     // GatherGround's box and what the broadphase holds in it.
     bool groundGathered = false;
     Vec3 groundLo{0.f}, groundHi{0.f};

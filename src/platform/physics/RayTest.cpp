@@ -133,11 +133,14 @@ struct Segment final : btBroadphaseRayCallback {
 
 constexpr float kShortSegment = 4.f;  // m: a box query walks the tree faster than a ray
 
-struct Collect final : btBroadphaseAabbCallback {
-    explicit Collect(std::vector<const btBroadphaseProxy*>& into) : out(into) {}
+struct CollectStillObjects final : btBroadphaseAabbCallback {
+    explicit CollectStillObjects(std::vector<const btBroadphaseProxy*>& into) : out(into) {}
     bool process(const btBroadphaseProxy* proxy) override
     {
-        out.push_back(proxy);
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (object->getInternalType() == btCollisionObject::CO_COLLISION_OBJECT && object->isStaticObject() &&
+            !object->isKinematicObject())
+            out.push_back(proxy);
         return true;
     }
     std::vector<const btBroadphaseProxy*>& out;
@@ -145,11 +148,19 @@ struct Collect final : btBroadphaseAabbCallback {
 
 }  // namespace
 
-void CollectNearby(btCollisionWorld& world, Vec3 lo, Vec3 hi, std::vector<const btBroadphaseProxy*>& out)
+void CollectStill(btCollisionWorld& world, Vec3 lo, Vec3 hi, std::vector<const btBroadphaseProxy*>& out)
 {
     out.clear();
-    Collect collect(out);
+    CollectStillObjects collect(out);
     world.getBroadphase()->aabbTest(bt::ToBt(lo), bt::ToBt(hi), collect);
+}
+
+void AddWithin(const std::vector<const btBroadphaseProxy*>& candidates, Vec3 lo, Vec3 hi,
+               std::vector<const btBroadphaseProxy*>& out)
+{
+    const btDbvtVolume box = btDbvtVolume::FromMM(bt::ToBt(lo), bt::ToBt(hi));
+    for (const btBroadphaseProxy* proxy : candidates)
+        if (Intersect(static_cast<const btDbvtProxy*>(proxy)->leaf->volume, box)) out.push_back(proxy);
 }
 
 void CastRayAmong(const std::vector<const btBroadphaseProxy*>& nearby, Vec3 from, Vec3 to, RayVisitor& visitor)

@@ -35,11 +35,15 @@ public:
 
 void CastRay(btCollisionWorld& world, Vec3 from, Vec3 to, RayVisitor& visitor);
 
-// What a box search of the broadphase meets in [lo, hi], in the order it meets it, so
-// several short segments inside that box can share one search.
-void CollectNearby(btCollisionWorld& world, Vec3 lo, Vec3 hi, std::vector<const btBroadphaseProxy*>& out);
-// CastRay for a short segment inside the collected box: visits the collected entries
-// the segment's own box search would meet, in the same order.
+// The still colliders (without a body, and not riding on one) whose broadphase box
+// meets [lo, hi], in the order a box search meets them.
+void CollectStill(btCollisionWorld& world, Vec3 lo, Vec3 hi, std::vector<const btBroadphaseProxy*>& out);
+// Appends to out the candidates whose broadphase box meets [lo, hi], as a box search
+// would find them.
+void AddWithin(const std::vector<const btBroadphaseProxy*>& candidates, Vec3 lo, Vec3 hi,
+               std::vector<const btBroadphaseProxy*>& out);
+// CastRay for a short segment among entries collected around it: visits the entries
+// the segment's own box search would meet, in their order in the list.
 void CastRayAmong(const std::vector<const btBroadphaseProxy*>& nearby, Vec3 from, Vec3 to, RayVisitor& visitor);
 
 }  // namespace wl

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+struct btBroadphaseProxy;
 class btCompoundShape;
 class btRigidBody;
 
@@ -156,6 +157,14 @@ private:
     bool inBulletWorld_ = false;
     std::vector<Collider*> colliders_;  // the compound's children, in order
     std::vector<WheelCollider*> wheels_;
+    // The still colliders around the wheels, searched for in a box a little larger than
+    // theirs and kept while the wheels stay inside it and none of them changes.
+    struct StillAround {
+        const void* world = nullptr;
+        uint64_t version = 0;
+        Vec3 lo{0.f}, hi{-1.f};
+        std::vector<const btBroadphaseProxy*> proxies;
+    } stillAround_;
     // What the wheels' sprung masses were last shared for (a new wheel set, mass or
     // centre of mass shares them again).
     struct SprungFor {

@@ -169,7 +169,7 @@ void WheelCollider::StepBody(PhysicsWorld& world, RigidBody& owner, float dt)
         lo = glm::min(lo, glm::min(r.top, r.bottom()));
         hi = glm::max(hi, glm::max(r.top, r.bottom()));
     }
-    world.GatherGround(lo, hi);
+    world.GatherGround(owner, lo, hi);
     for (size_t i = 0; i < wheels.size(); ++i)
         if (wheels[i]->Suspend(world, owner, dt, rays[i])) grounded.push_back(wheels[i]);
     world.ForgetGround();
