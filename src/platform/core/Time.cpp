@@ -6,6 +6,7 @@
 namespace wl {
 
 namespace {
+// Read many times a frame: plain values, set up before any code runs.
 struct TimeState {
     float timeScale = 1.f;
     float deltaTime = 0.f;
@@ -15,12 +16,13 @@ struct TimeState {
     double fixedTime = 0.0;
     int64_t frameCount = 0;
     bool inFixed = false;
-    std::unique_ptr<RealClock> clock = std::make_unique<ManualClock>();
 };
-TimeState& S()
+constinit TimeState state{};
+TimeState& S() { return state; }
+std::unique_ptr<RealClock>& Clock()
 {
-    static TimeState s;
-    return s;
+    static std::unique_ptr<RealClock> clock = std::make_unique<ManualClock>();
+    return clock;
 }
 }  // namespace
 
@@ -44,22 +46,22 @@ void Time::SetTimeScale(float scale) { S().timeScale = std::max(0.f, scale); }
 double Time::time() { return S().inFixed ? S().fixedTime : S().time; }
 double Time::unscaledTime() { return S().unscaledTime; }
 double Time::fixedTime() { return S().fixedTime; }
-double Time::realtimeSinceStartup() { return S().clock->Now(); }
+double Time::realtimeSinceStartup() { return Clock()->Now(); }
 int64_t Time::frameCount() { return S().frameCount; }
 bool Time::inFixedTimeStep() { return S().inFixed; }
 
 void Time::SetRealClock(std::unique_ptr<RealClock> clock)
 {
-    if (clock) S().clock = std::move(clock);
+    if (clock) Clock() = std::move(clock);
 }
 
-RealClock& Time::realClock() { return *S().clock; }
+RealClock& Time::realClock() { return *Clock(); }
 
 void Time::BeginFrame(double unscaledDelta)
 {
     auto& s = S();
     unscaledDelta = std::max(0.0, unscaledDelta);
-    s.clock->OnFrame(unscaledDelta);
+    Clock()->OnFrame(unscaledDelta);
     s.unscaledDeltaTime = static_cast<float>(unscaledDelta);
     s.unscaledTime += unscaledDelta;
     s.deltaTime = std::min(static_cast<float>(unscaledDelta) * s.timeScale, maximumDeltaTime);
@@ -77,9 +79,8 @@ void Time::EndFixedStep() { S().inFixed = false; }
 
 void Time::Reset()
 {
-    auto clock = std::move(S().clock);
     S() = TimeState{};
-    (void)clock;  // a fresh manual clock replaces it
+    Clock() = std::make_unique<ManualClock>();
 }
 
 void Stopwatch::Start()

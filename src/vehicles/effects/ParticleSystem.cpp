@@ -50,8 +50,10 @@ void ParticleSystem::EmitOne(Quat toAxis)
     // A direction inside the cone about the axis, then a start point within the radius.
     const float yaw = Random::Range(-shape.angle, shape.angle);
     const float pitch = Random::Range(-shape.angle, shape.angle);
-    const Quat cone = math::AngleAxis(yaw, math::Up) * math::AngleAxis(pitch, math::Right);  // Euler(pitch, yaw, 0)
-    const Vec3 localDir = toAxis * (cone * math::Forward);
+    // Forward turned by Euler(pitch, yaw, 0): pitched about Right, then turned about Up.
+    const float p = pitch * math::Deg2Rad, y = yaw * math::Deg2Rad;
+    const Vec3 coneDir(std::cos(p) * std::sin(y), -std::sin(p), std::cos(p) * std::cos(y));
+    const Vec3 localDir = toAxis * coneDir;
     const Vec3 offset = shape.radius > 0.f
                             ? Vec3(Random::Range(-1.f, 1.f), Random::Range(-1.f, 1.f), Random::Range(-1.f, 1.f)) * shape.radius
                             : Vec3(0.f);
