@@ -100,6 +100,28 @@ TEST_F(WheelCar, WheelsSeeStillGroundThatComesMovesAndGoes)
     EXPECT_EQ(groundNow(), &againCollider) << "appeared under the car";
 }
 
+// The wheels' place on the body is kept from step to step: a wheel or a mount above
+// it set to a new local place must be felt at once.
+TEST_F(WheelCar, WheelsFollowTheirMountsOnTheBody)
+{
+    Build();
+    GameObject& mount = runner.scene().CreateGameObject("Mount", &car.root->transform());
+    for (WheelCollider* w : car.wheels) w->transform().SetParent(&mount.transform());
+    auto settle = [&] {
+        for (int i = 0; i < 50; ++i) {
+            car.body->WakeUp();
+            runner.Step();
+        }
+        return Position().y;
+    };
+    EXPECT_NEAR(settle(), RestHeight(), 0.005f) << "re-mounted where they were";
+    mount.transform().SetLocalPosition(Vec3(0.f, 0.1f, 0.f));
+    EXPECT_NEAR(settle(), RestHeight() - 0.1f, 0.005f) << "mount raised: the body sits lower";
+    car.wheels[0]->transform().SetLocalPosition(car.wheels[0]->transform().localPosition() + Vec3(0.f, -0.1f, 0.f));
+    settle();
+    EXPECT_GT(Hit(0).force, Hit(1).force + 100.f) << "one wheel lowered carries more";
+}
+
 // Counts the contacts its body's collider makes.
 class BodyTouches : public Component {
 public:

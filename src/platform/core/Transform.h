@@ -26,16 +26,19 @@ public:
     void SetLocalPosition(Vec3 p)
     {
         localPosition_ = p;
+        ++localVersion_;
         MarkWorldStale();
     }
     void SetLocalRotation(Quat q)
     {
         localRotation_ = glm::normalize(q);
+        ++localVersion_;
         MarkWorldStale();
     }
     void SetLocalScale(Vec3 s)
     {
         localScale_ = s;
+        ++localVersion_;
         MarkWorldStale();
     }
     void SetLocalEulerAngles(Vec3 degrees) { SetLocalRotation(math::Euler(degrees)); }
@@ -81,6 +84,9 @@ public:
     // Changes whenever the world pose may have changed since it was last read, so a
     // system that keeps a copy of it can skip the objects that stayed put.
     uint64_t poseVersion() const { return poseVersion_; }
+    // Changes whenever the local pose is set, so a copy of a pose relative to an
+    // ancestor can be kept while nothing in between is set.
+    uint64_t localVersion() const { return localVersion_; }
 
 private:
     static inline uint64_t hierarchyChanges_ = 0;
@@ -108,6 +114,7 @@ private:
 
     mutable bool worldStale_ = true;
     uint64_t poseVersion_ = 0;  // bumped each time the world pose goes stale
+    uint64_t localVersion_ = 0;  // bumped each time the local pose is set
     mutable bool uniformChain_ = true;  // every scale from the root down to here is uniform
     mutable bool matrixStale_ = true;   // worldMatrix_ still to be built from the pose
     mutable Mat4 worldMatrix_{1.f};

@@ -72,12 +72,26 @@ bool UniformScale(Vec3 s) { return s.x == s.y && s.y == s.z; }
 
 }  // namespace
 
+bool WheelCollider::FrameSourceStands(const RigidBody& body) const
+{
+    const FrameSource& s = frameSource_;
+    if (s.links == 0 || s.body != &body || s.hierarchy != Transform::hierarchyChanges() || s.center != center ||
+        s.bodyScale != body.transform().lossyScale())
+        return false;
+    for (size_t i = 0; i < s.links; ++i)
+        if (s.chain[i].first->localVersion() != s.chain[i].second) return false;
+    return true;
+}
+
 bool WheelCollider::UpdateFrame(const RigidBody& body)
 {
+    if (FrameSourceStands(body)) return false;
     const Transform& b = body.transform();
     const Transform& t = transform();
     const Vec3 oldTop = localTop_;
     const Quat oldRotation = localRotation_;
+    FrameSource& source = frameSource_;
+    source.links = 0;
     // From the local poses between the wheel and the body when every scale on the way
     // is uniform: exact, and the same from step to step while nothing in between moves.
     Vec3 position = t.localPosition();
@@ -94,6 +108,16 @@ bool WheelCollider::UpdateFrame(const RigidBody& body)
         // position is in the body's scaled frame; the rest is in metres.
         localRotation_ = glm::normalize(rotation);
         localTop_ = b.lossyScale().x * position + rotation * center;
+        size_t links = 0;
+        const Transform* q = &t;
+        for (; q != &b && links < source.chain.size(); q = q->parent()) source.chain[links++] = {q, q->localVersion()};
+        if (q == &b) {  // a chain short enough to keep
+            source.body = &body;
+            source.hierarchy = Transform::hierarchyChanges();
+            source.center = center;
+            source.bodyScale = b.lossyScale();
+            source.links = links;
+        }
     } else {
         const Quat toBody = glm::inverse(b.rotation());
         localRotation_ = glm::normalize(toBody * t.rotation());

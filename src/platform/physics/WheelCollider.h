@@ -1,4 +1,6 @@
 #pragma once
+#include <array>
+#include <utility>
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/physics/JointSpring.h"
@@ -105,6 +107,17 @@ private:
     // Pose relative to the body's object, refreshed at the start of each step.
     Vec3 localTop_{0.f};
     Quat localRotation_{1.f, 0.f, 0.f, 0.f};
+    // What that pose was worked out from, when it came from the local poses between
+    // the wheel and the body: while all of it stands, the pose does too.
+    struct FrameSource {
+        const RigidBody* body = nullptr;
+        uint64_t hierarchy = 0;
+        Vec3 center{0.f};
+        Vec3 bodyScale{0.f};
+        std::array<std::pair<const Transform*, uint64_t>, 4> chain{};  // wheel first
+        size_t links = 0;  // 0: not kept
+    } frameSource_;
+    bool FrameSourceStands(const RigidBody& body) const;
 
     float angularVelocity_ = 0.f;  // rad/s
     float spinAngle_ = 0.f;        // rad
