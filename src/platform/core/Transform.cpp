@@ -111,6 +111,23 @@ void Transform::SetRotation(Quat q)
     SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * q : q);
 }
 
+void Transform::SetPositionAndRotation(Vec3 p, Quat q)
+{
+    // SetPosition then SetRotation, with the parent's inverse rotation worked out once.
+    const Transform* parent = parent_;
+    if (parent) parent->EnsureWorld();
+    if (!parent || !parent->uniformChain_ || parent->worldScale_.x == 0.f) {
+        SetPosition(p);
+        SetRotation(q);
+        return;
+    }
+    const Quat toParent = glm::inverse(parent->worldRotation_);
+    localPosition_ = (toParent * (p - parent->worldPosition_)) / parent->worldScale_;
+    localRotation_ = glm::normalize(toParent * q);
+    ++localVersion_;
+    MarkWorldStale();
+}
+
 void Transform::RotateAround(Vec3 point, Vec3 axis, float degrees)
 {
     Quat r = math::AngleAxis(degrees, axis);

@@ -50,7 +50,7 @@ public:
     void SetPosition(Vec3 worldPosition);
     void SetRotation(Quat worldRotation);
     void SetEulerAngles(Vec3 degrees) { SetRotation(math::Euler(degrees)); }
-    void SetPositionAndRotation(Vec3 p, Quat q) { SetPosition(p); SetRotation(q); }
+    void SetPositionAndRotation(Vec3 worldPosition, Quat worldRotation);
 
     Vec3 forward() const { return rotation() * math::Forward; }
     Vec3 right() const { return rotation() * math::Right; }

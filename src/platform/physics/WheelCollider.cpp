@@ -53,11 +53,22 @@ bool WheelCollider::GetGroundHit(WheelHit& hit) const
 
 void WheelCollider::GetWorldPose(Vec3& position, Quat& rotation) const
 {
-    const Transform& t = transform();
-    const Quat q = t.rotation();
+    // From the body's pose and the wheel's place on it while that place still stands,
+    // which spares working out the wheel's own world pose; else from the wheel's.
+    Quat q;
+    Vec3 top;
+    if (attached_ && FrameSourceStands(*attached_)) {
+        const Transform& b = attached_->transform();
+        q = b.rotation() * localRotation_;
+        top = b.position() + b.rotation() * localTop_;
+    } else {
+        const Transform& t = transform();
+        q = t.rotation();
+        top = t.position() + q * center;
+    }
     const float travel = std::max(suspensionDistance, 0.f);
     const float drop = grounded_ ? travel - compression_ : travel;
-    position = t.position() + q * center - (q * math::Up) * drop;
+    position = top - (q * math::Up) * drop;
     // Steer about Up, then spin about Right: the product of the two written out.
     const float steer = 0.5f * (steerAngle * math::Deg2Rad), spin = 0.5f * (spinAngle_ * math::Rad2Deg * math::Deg2Rad);
     const float cy = std::cos(steer), sy = std::sin(steer), cx = std::cos(spin), sx = std::sin(spin);
