@@ -59,26 +59,51 @@ size_t WaypointCircuit::SegmentAt(float d) const
     return std::min(i, points_.size() - 2);
 }
 
+size_t WaypointCircuit::SegmentFrom(size_t near, float d) const
+{
+    // The largest i up to the last segment with distances_[i] <= d, as SegmentAt gives;
+    // a search from far away (across a circuit's start) goes by halves instead.
+    constexpr size_t kMostSteps = 8;
+    const size_t last = points_.size() - 2;
+    size_t i = std::min(near, last);
+    for (size_t steps = 0; i > 0 && distances_[i] > d; --i)
+        if (++steps > kMostSteps) return SegmentAt(d);
+    for (size_t steps = 0; i < last && distances_[i + 1] <= d; ++i)
+        if (++steps > kMostSteps) return SegmentAt(d);
+    return i;
+}
+
+Vec3 WaypointCircuit::RoutePositionFrom(size_t& near, float distance) const
+{
+    const float d = Wrap(distance);
+    const size_t i = near = SegmentFrom(near, d);
+    const float span = distances_[i + 1] - distances_[i];
+    return math::Lerp(points_[i], points_[i + 1], span > 0.f ? (d - distances_[i]) / span : 0.f);
+}
+
 Vec3 WaypointCircuit::GetRoutePosition(float distance) const
 {
     if (points_.empty()) return Vec3(0.f);
     if (points_.size() == 1) return points_[0];
-    const float d = Wrap(distance);
-    const size_t i = SegmentAt(d);
-    const float span = distances_[i + 1] - distances_[i];
-    return math::Lerp(points_[i], points_[i + 1], span > 0.f ? (d - distances_[i]) / span : 0.f);
+    size_t near = SegmentAt(Wrap(distance));
+    return RoutePositionFrom(near, distance);
 }
 
 WaypointCircuit::RoutePoint WaypointCircuit::GetRoutePoint(float distance) const
 {
     RoutePoint p;
-    p.position = GetRoutePosition(distance);
-    if (points_.size() < 2) return p;
+    if (points_.size() < 2) {
+        p.position = GetRoutePosition(distance);
+        return p;
+    }
+    size_t near = SegmentAt(Wrap(distance));
+    p.position = RoutePositionFrom(near, distance);
     // Direction over a short stretch around the point, so it turns smoothly from
     // one sample to the next; at the ends of an open route the stretch is one-sided.
     const float h = 1.f;
-    Vec3 ahead = GetRoutePosition(closed_ ? distance + h : std::min(distance + h, length()));
-    Vec3 behind = GetRoutePosition(closed_ ? distance - h : std::max(distance - h, 0.f));
+    size_t aheadNear = near, behindNear = near;
+    Vec3 ahead = RoutePositionFrom(aheadNear, closed_ ? distance + h : std::min(distance + h, length()));
+    Vec3 behind = RoutePositionFrom(behindNear, closed_ ? distance - h : std::max(distance - h, 0.f));
     Vec3 dir = math::Normalized(ahead - behind);
     if (glm::length(dir) < 0.5f) {
         size_t i = SegmentAt(Wrap(distance));

@@ -58,6 +58,10 @@ public:
 
 private:
     size_t SegmentAt(float wrappedDistance) const;  // i with distances_[i] <= d < distances_[i + 1]
+    // SegmentAt found by stepping from a segment near the answer.
+    size_t SegmentFrom(size_t near, float wrappedDistance) const;
+    // GetRoutePosition with the segment search starting at `near`; gives the segment found.
+    Vec3 RoutePositionFrom(size_t& near, float distance) const;
 
     bool closed_ = false;
     std::vector<Vec3> points_;

@@ -163,6 +163,31 @@ TEST(WaypointCircuit, WindowedSearchMatchesLookingAtEverySegment)
     }
 }
 
+// A route point finds its segment by stepping from a nearby one: it must land where a
+// search of the whole route does, across a circuit's start and past an open route's ends.
+TEST(WaypointCircuit, RoutePointsMatchTheWholeRouteSearch)
+{
+    test::ResetEngine();
+    test::SceneRunner run;
+    std::vector<Vec3> loop, road;
+    for (int i = 0; i < 12; ++i) {
+        const float a = 6.2831853f * static_cast<float>(i) / 12.f;
+        loop.push_back({60.f * std::cos(a), 0.f, 40.f * std::sin(a)});
+        road.push_back({9.f * static_cast<float>(i), 0.f, 6.f * std::sin(0.9f * static_cast<float>(i))});
+    }
+    for (bool closed : {true, false}) {
+        const WaypointCircuit& c = MakeCircuit(run.scene(), closed ? loop : road, closed);
+        for (float d = -3.f; d <= c.length() + 3.f; d += 0.37f) {
+            const WaypointCircuit::RoutePoint p = c.GetRoutePoint(d);
+            EXPECT_EQ(p.position, c.GetRoutePosition(d)) << d;
+            const float ahead = closed ? d + 1.f : std::min(d + 1.f, c.length());
+            const float behind = closed ? d - 1.f : std::max(d - 1.f, 0.f);
+            const Vec3 along = math::Normalized(c.GetRoutePosition(ahead) - c.GetRoutePosition(behind));
+            if (glm::length(along) > 0.5f) ExpectNear(p.direction, along);  // else past an end: the end segment's
+        }
+    }
+}
+
 TEST(WaypointCircuit, SightLinesShortenBeforeCorners)
 {
     test::ResetEngine();
