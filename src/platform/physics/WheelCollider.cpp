@@ -215,7 +215,7 @@ void WheelCollider::StepBody(PhysicsWorld& world, RigidBody& owner, float dt)
     // Tyres that hold still (static friction) then settle the rest in a few more
     // rounds, so a braked car stays put on a slope.
     const float share = static_cast<float>(grounded.size());
-    for (WheelCollider* w : grounded) w->Grip(owner, dt, share);
+    for (WheelCollider* w : grounded) w->Grip(owner, bodyRotation, dt, share);
     for (WheelCollider* w : grounded) w->contact_.Push(owner, w->contact_.gripImpulse);
     for (int round = 0; round < kHoldRounds; ++round) {
         bool any = false;
@@ -294,7 +294,7 @@ bool WheelCollider::Suspend(PhysicsWorld& world, RigidBody& owner, float dt, con
     return true;
 }
 
-void WheelCollider::Grip(RigidBody& owner, float dt, float wheelsSharing)
+void WheelCollider::Grip(RigidBody& owner, Quat bodyRotation, float dt, float wheelsSharing)
 {
     btRigidBody& body = *owner.bulletBody();
     Contact& c = contact_;
@@ -303,7 +303,7 @@ void WheelCollider::Grip(RigidBody& owner, float dt, float wheelsSharing)
 
     // Tyre frame on the ground.
     const Vec3 n = hit_.normal;
-    const Quat wheelRotation = bt::ToQuat(body.getWorldTransform().getRotation()) * localRotation_;
+    const Quat wheelRotation = bodyRotation * localRotation_;
     const Vec3 heading = wheelRotation * (math::AngleAxis(steerAngle, math::Up) * math::Forward);
     Vec3 forward = math::Normalized(heading - n * glm::dot(heading, n));
     if (forward == Vec3(0.f)) forward = math::Normalized(glm::cross(wheelRotation * math::Right, n));

@@ -95,7 +95,7 @@ private:
     void Spin(float dt);
     Ray RayNow(Vec3 objectPosition, Quat bodyRotation) const;  // from the body object's pose
     bool Suspend(PhysicsWorld& world, RigidBody& owner, float dt, const Ray& ray);
-    void Grip(RigidBody& owner, float dt, float wheelsSharing);
+    void Grip(RigidBody& owner, Quat bodyRotation, float dt, float wheelsSharing);
     bool Hold(RigidBody& owner, float dt, float wheelsSharing);
     void MeasureSlip(const RigidBody& owner);
 
