@@ -108,17 +108,24 @@ TEST(WaypointCircuit, ProgressSearchStaysOnTheNearbyPartOfAHairpin)
 // The windowed search passes over blocks of the route it can rule out; it must still
 // give what looking at every segment of the window gives, on a closed circuit (across
 // its start too) and on an open route (at its ends too).
+// A wavy ring that rises and falls (closed) and a winding open road.
+std::pair<std::vector<Vec3>, std::vector<Vec3>> WavyRoutes()
+{
+    std::vector<Vec3> loop, road;
+    for (int i = 0; i < 24; ++i) {
+        const float a = 6.2831853f * static_cast<float>(i) / 24.f;
+        const float r = 120.f + 35.f * std::sin(3.f * a);
+        loop.push_back({r * std::cos(a), 4.f * std::sin(2.f * a), r * std::sin(a)});
+        road.push_back({8.f * static_cast<float>(i), 0.f, 25.f * std::sin(0.7f * static_cast<float>(i))});
+    }
+    return {loop, road};
+}
+
 TEST(WaypointCircuit, WindowedSearchMatchesLookingAtEverySegment)
 {
     test::ResetEngine();
     test::SceneRunner run;
-    std::vector<Vec3> loop, road;
-    for (int i = 0; i < 24; ++i) {
-        const float a = 6.2831853f * static_cast<float>(i) / 24.f;
-        const float r = 120.f + 35.f * std::sin(3.f * a);  // a wavy ring
-        loop.push_back({r * std::cos(a), 4.f * std::sin(2.f * a), r * std::sin(a)});
-        road.push_back({8.f * static_cast<float>(i), 0.f, 25.f * std::sin(0.7f * static_cast<float>(i))});
-    }
+    const auto [loop, road] = WavyRoutes();
     std::mt19937 rng(5);
     std::uniform_real_distribution<float> u(0.f, 1.f);
     for (bool closed : {true, false}) {
@@ -169,12 +176,7 @@ TEST(WaypointCircuit, RoutePointsMatchTheWholeRouteSearch)
 {
     test::ResetEngine();
     test::SceneRunner run;
-    std::vector<Vec3> loop, road;
-    for (int i = 0; i < 12; ++i) {
-        const float a = 6.2831853f * static_cast<float>(i) / 12.f;
-        loop.push_back({60.f * std::cos(a), 0.f, 40.f * std::sin(a)});
-        road.push_back({9.f * static_cast<float>(i), 0.f, 6.f * std::sin(0.9f * static_cast<float>(i))});
-    }
+    const auto [loop, road] = WavyRoutes();
     for (bool closed : {true, false}) {
         const WaypointCircuit& c = MakeCircuit(run.scene(), closed ? loop : road, closed);
         for (float d = -3.f; d <= c.length() + 3.f; d += 0.37f) {
