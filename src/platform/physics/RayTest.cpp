@@ -71,7 +71,10 @@ struct SingleShape final : btCollisionWorld::RayResultCallback {
 };
 
 struct Segment final : btBroadphaseRayCallback {
-    Segment(const btVector3& a, const btVector3& b, RayVisitor& v) : from(a), to(b), visitor(v)
+    Segment(const btVector3& a, const btVector3& b, RayVisitor& v) : from(a), to(b), visitor(v) {}
+
+    // What the broadphase's own ray walk needs; box searches do without it.
+    void AimForTree()
     {
         btVector3 dir = to - from;
         const float length = dir.length();
@@ -175,10 +178,12 @@ void CastRayAmong(const std::vector<const btBroadphaseProxy*>& nearby, Vec3 from
 void CastRay(btCollisionWorld& world, Vec3 from, Vec3 to, RayVisitor& visitor)
 {
     Segment segment(bt::ToBt(from), bt::ToBt(to), visitor);
-    if (glm::length(to - from) < kShortSegment)
+    if (glm::length(to - from) < kShortSegment) {
         world.getBroadphase()->aabbTest(bt::ToBt(glm::min(from, to)), bt::ToBt(glm::max(from, to)), segment);
-    else
+    } else {
+        segment.AimForTree();
         world.getBroadphase()->rayTest(segment.from, segment.to, segment);
+    }
 }
 
 }  // namespace wl

@@ -36,6 +36,7 @@ TriangleGrid::TriangleGrid(const float* vertices, const int* indices, int triang
         Triangle& tri = triangles_[t];
         tri.normal = (tri.corners[1] - tri.corners[0]).cross(tri.corners[2] - tri.corners[0]);
         tri.offset = tri.corners[0].dot(tri.normal);
+        tri.unitNormal = tri.normal.length2() > 0.f ? tri.normal.normalized() : btVector3(0, 0, 0);
         tri.edgeTolerance = tri.normal.length2() * -0.0001f;
         lows[t] = a - btVector3(kPad, kPad, kPad);
         highs[t] = b + btVector3(kPad, kPad, kPad);
@@ -51,8 +52,10 @@ TriangleGrid::TriangleGrid(const float* vertices, const int* indices, int triang
         cell_ *= 2.f;
     originX_ = gridLo.x();
     originZ_ = gridLo.z();
-    columns_ = std::max(1, static_cast<int>(std::ceil(width / cell_)));
-    rows_ = std::max(1, static_cast<int>(std::ceil(depth / cell_)));
+    perCell_ = 1.f / cell_;
+    // Room up to and including the far edge, however the multiplication rounds there.
+    columns_ = static_cast<int>(width * perCell_) + 1;
+    rows_ = static_cast<int>(depth * perCell_) + 1;
 
     // Two passes: count each cell's triangles, then place them.
     const size_t cells = static_cast<size_t>(columns_) * static_cast<size_t>(rows_);
@@ -76,8 +79,10 @@ TriangleGrid::TriangleGrid(const float* vertices, const int* indices, int triang
 
 bool TriangleGrid::CellRange(const btVector3& lo, const btVector3& hi, int& c0, int& c1, int& r0, int& r1) const
 {
-    const float x0 = (lo.x() - originX_) / cell_, x1 = (hi.x() - originX_) / cell_;
-    const float z0 = (lo.z() - originZ_) / cell_, z1 = (hi.z() - originZ_) / cell_;
+    // Triangles and queries go through the same rounding, so a query finds every
+    // triangle whose bounds it meets.
+    const float x0 = (lo.x() - originX_) * perCell_, x1 = (hi.x() - originX_) * perCell_;
+    const float z0 = (lo.z() - originZ_) * perCell_, z1 = (hi.z() - originZ_) * perCell_;
     if (!(x1 >= 0.f && z1 >= 0.f && x0 < static_cast<float>(columns_) && z0 < static_cast<float>(rows_)))
         return false;  // outside the grid (or not a number)
     // Clamped as floats first, so a huge box cannot overflow the conversion; from 0 up,

@@ -14,6 +14,7 @@ public:
     struct Triangle {
         btVector3 corners[3];
         btVector3 normal;  // (b − a) × (c − a), not unit
+        btVector3 unitNormal;
         float offset;      // a · normal
         float edgeTolerance;  // −0.0001 |normal|²: how far outside an edge still counts
     };
@@ -62,6 +63,7 @@ private:
     int count_ = 0;
     float originX_ = 0.f, originZ_ = 0.f;  // corner of the grid, m
     float cell_ = 1.f;                     // m
+    float perCell_ = 1.f;                  // 1 / cell_
     int columns_ = 1, rows_ = 1;           // along x, along z
     std::vector<uint32_t> cellStart_;      // members_ of cell i are [cellStart_[i], cellStart_[i + 1])
     // A triangle in a cell, with its bounds at hand so a query reads one run of memory.

@@ -72,7 +72,7 @@ bool TriangleMeshShape::NearestHit(const btVector3& from, const btVector3& to, f
             if (v1p.cross(v2p).dot(t.normal) < t.edgeTolerance) return;
             if (v2p.cross(v0p).dot(t.normal) < t.edgeTolerance) return;
             nearest = distance;
-            normal = a <= 0.f ? -t.normal.normalized() : t.normal.normalized();
+            normal = a <= 0.f ? -t.unitNormal : t.unitNormal;
             hit = true;
         },
         kMostRayCells);
