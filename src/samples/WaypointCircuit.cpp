@@ -46,7 +46,7 @@ float WaypointCircuit::Wrap(float distance) const
     const float len = length();
     if (len <= 0.f) return 0.f;
     if (closed_) {
-        float d = std::fmod(distance, len);
+        float d = math::FMod(distance, len);
         return d < 0.f ? d + len : d;
     }
     return math::Clamp(distance, 0.f, len);

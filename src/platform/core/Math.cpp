@@ -83,7 +83,7 @@ Vec3 EulerAngles(Quat q)
         y = std::atan2(-r.z, r.x);
         z = 0.f;
     }
-    auto wrap = [](float deg) { deg = std::fmod(deg, 360.f); return deg < 0 ? deg + 360.f : deg; };
+    auto wrap = [](float deg) { deg = FMod(deg, 360.f); return deg < 0 ? deg + 360.f : deg; };
     return {wrap(x * Rad2Deg), wrap(y * Rad2Deg), wrap(z * Rad2Deg)};
 }
 
@@ -93,7 +93,7 @@ float Yaw(Quat q)
     const glm::mat3 m = glm::mat3_cast(glm::normalize(q));
     const Vec3 f = m[2], r = m[0];
     const float y = std::fabs(f.y) < 0.9999f ? std::atan2(f.x, f.z) : std::atan2(-r.z, r.x);
-    const float deg = std::fmod(y * Rad2Deg, 360.f);
+    const float deg = FMod(y * Rad2Deg, 360.f);
     return deg < 0 ? deg + 360.f : deg;
 }
 

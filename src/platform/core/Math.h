@@ -75,6 +75,15 @@ inline Quat Euler(float x, float y, float z) { return Euler(Vec3(x, y, z)); }
 Vec3 EulerAngles(Quat q);
 // EulerAngles(q).y alone: the heading about +Y.
 float Yaw(Quat q);
+// std::fmod(x, y) for y > 0, without its slow general division when x lies within
+// two periods of zero (then one subtraction is exact). The same result, signed zeros aside.
+inline float FMod(float x, float y)
+{
+    if (x > -y && x < y) return x;
+    if (x >= y && x < 2.f * y) return x - y;
+    if (x > -2.f * y && x <= -y) return x + y;
+    return std::fmod(x, y);
+}
 // atan in radians to within 2e-8, several times cheaper than std::atan (a polynomial).
 inline float Atan(float x)
 {

@@ -166,7 +166,7 @@ void WheelCollider::Spin(float dt)
     float omega = angularVelocity_ + motorTorque * dt / inertia;
     omega /= 1.f + std::max(wheelDampingRate, 0.f) * dt / inertia;
     angularVelocity_ = Braked(omega, brakeTorque, inertia, dt);
-    spinAngle_ = std::fmod(spinAngle_ + angularVelocity_ * dt, 2.f * math::Pi);
+    spinAngle_ = math::FMod(spinAngle_ + angularVelocity_ * dt, 2.f * math::Pi);
 }
 
 void WheelCollider::StepBody(PhysicsWorld& world, RigidBody& owner, float dt)
@@ -375,7 +375,7 @@ void WheelCollider::Grip(RigidBody& owner, Quat bodyRotation, float dt, float wh
     c.fy = fy;
 
     angularVelocity_ = c.locked ? 0.f : omega - fx * r * dt / inertia;
-    spinAngle_ = std::fmod(spinAngle_ + angularVelocity_ * dt, 2.f * math::Pi);
+    spinAngle_ = math::FMod(spinAngle_ + angularVelocity_ * dt, 2.f * math::Pi);
     c.gripImpulse = (c.forward * fx + c.sideways * fy) * dt;
 }
 
