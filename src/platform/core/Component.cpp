@@ -14,8 +14,6 @@ const std::string& Component::name() const { return gameObject_->name; }
 const std::string& Component::tag() const { return gameObject_->tag; }
 bool Component::CompareTag(std::string_view t) const { return gameObject_->CompareTag(t); }
 
-bool Component::isActiveAndEnabled() const { return enabled_ && gameObject_ && gameObject_->activeInHierarchy(); }
-
 void Component::SetEnabled(bool value)
 {
     if (value == enabled_) return;

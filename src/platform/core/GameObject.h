@@ -144,4 +144,7 @@ T* Component::GetComponent() const
     return gameObject_->GetComponent<T>();
 }
 
+// Asked of every component each frame, so it is inline.
+inline bool Component::isActiveAndEnabled() const { return enabled_ && gameObject_ && gameObject_->activeInHierarchy(); }
+
 }  // namespace wl
