@@ -25,7 +25,8 @@ TEST(TyreForce, GripIsTheForceTheSlipItLeavesGivesForAnySlideAndLoad)
         const float speed = 0.01f + 30.f * u(rng) * u(rng);  // m/s of sliding, mostly slow
         const float reference = std::max(speed, 1.f);
         const float share = std::max(0.f, 1.f - speed);  // static grip below 1 m/s, as the wheel sets it
-        const TyreAxis axis{curve, 500.f + 6000.f * u(rng), reference, share, n % 2 == 0};
+        const WheelFrictionCurve::Prepared prepared(curve);
+        const TyreAxis axis{prepared, 500.f + 6000.f * u(rng), reference, share, n % 2 == 0};
         const float inverseMass = 0.0005f + 0.01f * u(rng);
         const float sign = n % 3 ? 1.f : -1.f;
 

@@ -12,8 +12,8 @@ float SolveTyreForce(float slipSpeed, float inverseMass, float dt, const TyreAxi
     if (slipSpeed == 0.f || axis.load <= 0.f || inverseMass <= 0.f || dt <= 0.f) return 0.f;
     const float speed = std::fabs(slipSpeed);
     const float stop = speed / (dt * inverseMass);  // N that ends the sliding this step
-    const float staticGrip = axis.curve.Peak() * axis.staticShare;
-    const WheelFrictionCurve::Prepared curve(axis.curve);
+    const float staticGrip = axis.curve.peak * axis.staticShare;
+    const WheelFrictionCurve::Prepared& curve = axis.curve;
     const float perNewton = dt * inverseMass;            // sliding speed one N takes off this step
     const float perSpeed = 1.f / axis.referenceSpeed;
     auto grip = [&](float force) {

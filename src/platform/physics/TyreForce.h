@@ -5,7 +5,7 @@
 namespace wl {
 
 struct TyreAxis {
-    const WheelFrictionCurve& curve;
+    const WheelFrictionCurve::Prepared& curve;
     float load;          // N pressing the tyre onto the ground
     float referenceSpeed;  // m/s that slip is measured against (≥ a floor)
     float staticShare;   // 0..1: near standstill the tyre holds like static friction

@@ -329,8 +329,8 @@ void WheelCollider::Grip(RigidBody& owner, Quat bodyRotation, float dt, float wh
     const float rolling = std::max({std::fabs(vx), std::fabs(vy), std::fabs(omega * r)});
     const float staticShare = math::Clamp01(1.f - rolling / kStaticSpeed);
     const float reference = std::max(std::fabs(vx), kSlipReferenceFloor);
-    const TyreAxis forwardAxis{forwardFriction, c.load, reference, staticShare, false};
-    const TyreAxis sidewaysAxis{sidewaysFriction, c.load, reference, staticShare, true};
+    const TyreAxis forwardAxis{forwardCurve_.For(forwardFriction), c.load, reference, staticShare, false};
+    const TyreAxis sidewaysAxis{sidewaysCurve_.For(sidewaysFriction), c.load, reference, staticShare, true};
 
     // Longitudinal: a brake strong enough holds the wheel to the hub and the tyre then
     // works against the car alone; otherwise the brake slows the spin and the tyre
@@ -354,8 +354,8 @@ void WheelCollider::Grip(RigidBody& owner, Quat bodyRotation, float dt, float wh
     float fy = SolveTyreForce(-vy, c.ky, dt, sidewaysAxis);
 
     // Both directions share one patch of grip.
-    const float px = forwardFriction.Peak() * c.load;
-    const float py = sidewaysFriction.Peak() * c.load;
+    const float px = forwardAxis.curve.peak * c.load;
+    const float py = sidewaysAxis.curve.peak * c.load;
     if (px > 0.f && py > 0.f) {
         const float e = (fx / px) * (fx / px) + (fy / py) * (fy / py);
         if (e > 1.f) {

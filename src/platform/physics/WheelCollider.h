@@ -125,6 +125,20 @@ private:
     bool grounded_ = false;
     WheelHit hit_;
     Contact contact_;
+    // The friction curves made ready for the tyre solver, and what they were made from.
+    struct PreparedCurve {
+        WheelFrictionCurve from;
+        WheelFrictionCurve::Prepared curve{from};
+        const WheelFrictionCurve::Prepared& For(const WheelFrictionCurve& c)
+        {
+            if (!(c == from)) {
+                from = c;
+                curve = WheelFrictionCurve::Prepared(c);
+            }
+            return curve;
+        }
+    };
+    PreparedCurve forwardCurve_, sidewaysCurve_;
 };
 
 }  // namespace wl

@@ -9,7 +9,7 @@ WheelFrictionCurve::Prepared::Prepared(const WheelFrictionCurve& c)
     : extremumSlip(c.extremumSlip), asymptoteSlip(c.asymptoteSlip),
       extremum(c.extremumValue * std::max(c.stiffness, 0.f)), asymptote(c.asymptoteValue * std::max(c.stiffness, 0.f)),
       toRise(c.extremumSlip > 0.f ? 1.f / c.extremumSlip : 0.f),
-      toFall(c.asymptoteSlip > c.extremumSlip ? 1.f / (c.asymptoteSlip - c.extremumSlip) : 0.f)
+      toFall(c.asymptoteSlip > c.extremumSlip ? 1.f / (c.asymptoteSlip - c.extremumSlip) : 0.f), peak(c.Peak())
 {
 }
 

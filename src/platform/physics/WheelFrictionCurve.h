@@ -18,12 +18,15 @@ struct WheelFrictionCurve {
         float operator()(float slip) const;  // the sign is ignored
 
         float extremumSlip, asymptoteSlip, extremum, asymptote, toRise, toFall;
+        float peak;  // Peak()
     };
 
     // Grip at a slip magnitude (the sign is ignored).
     float Evaluate(float slip) const { return Prepared(*this)(slip); }
     // The largest grip the curve gives.
     float Peak() const;
+
+    bool operator==(const WheelFrictionCurve&) const = default;
 
     static WheelFrictionCurve DefaultForward() { return {0.4f, 1.f, 0.8f, 0.5f, 1.f}; }
     static WheelFrictionCurve DefaultSideways() { return {0.2f, 1.f, 0.5f, 0.75f, 1.f}; }
