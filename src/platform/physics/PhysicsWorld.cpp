@@ -190,6 +190,7 @@ void PhysicsWorld::AddBody(RigidBody& b)
     b.world_ = this;
     b.id_ = impl_->nextId++;
     b.shapeDirty_ = true;
+    b.stillAround_ = {};  // what it kept of another world's colliders means nothing here
     impl_->bodies.push_back(&b);
     impl_->structureDirty = true;
 }
