@@ -79,7 +79,8 @@ public:
     // alone tells; other types take a dynamic_cast.
     template <class T> T* As()
     {
-        if constexpr (std::is_final_v<T>) return exactType_ == TypeKey<T>() ? static_cast<T*>(this) : nullptr;
+        if constexpr (std::is_final_v<T>)
+            return exactType_ == TypeKey<std::remove_cv_t<T>>() ? static_cast<T*>(this) : nullptr;
         else return dynamic_cast<T*>(this);
     }
 

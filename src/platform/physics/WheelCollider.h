@@ -1,11 +1,13 @@
 #pragma once
-#include <array>
-#include <utility>
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/physics/JointSpring.h"
 #include "platform/physics/WheelFrictionCurve.h"
 #include "platform/physics/WheelHit.h"
+
+#include <array>
+#include <cstdint>
+#include <utility>
 
 namespace wl {
 
