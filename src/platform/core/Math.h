@@ -52,6 +52,8 @@ Vec3 SmoothDamp(Vec3 current, Vec3 target, Vec3& velocity, float smoothTime, flo
 float DeltaAngle(float currentDeg, float targetDeg);
 float LerpAngle(float aDeg, float bDeg, float t);
 
+// The same scale along every axis.
+inline bool IsUniform(Vec3 s) { return s.x == s.y && s.y == s.z; }
 inline Vec3 Lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * Clamp01(t); }
 inline float Magnitude(Vec3 v) { return glm::length(v); }
 inline Vec3 Normalized(Vec3 v)

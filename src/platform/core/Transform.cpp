@@ -16,8 +16,6 @@ void Transform::MarkWorldStale()
 
 namespace {
 
-bool Uniform(Vec3 s) { return s.x == s.y && s.y == s.z; }
-
 Mat4 Compose(Vec3 position, Quat rotation, Vec3 scale)
 {
     return glm::translate(Mat4(1.f), position) * glm::mat4_cast(rotation) * glm::scale(Mat4(1.f), scale);
@@ -33,12 +31,12 @@ void Transform::UpdateWorld() const
         worldPosition_ = localPosition_;
         worldRotation_ = localRotation_;
         worldScale_ = localScale_;
-        uniformChain_ = Uniform(localScale_);
+        uniformChain_ = math::IsUniform(localScale_);
         matrixStale_ = true;
     } else {
         worldRotation_ = glm::normalize(p->worldRotation_ * localRotation_);
         worldScale_ = p->worldScale_ * localScale_;
-        uniformChain_ = p->uniformChain_ && Uniform(localScale_);
+        uniformChain_ = p->uniformChain_ && math::IsUniform(localScale_);
         matrixStale_ = uniformChain_;
         if (uniformChain_) {
             // A uniform scale commutes with rotations, so the position composes exactly.

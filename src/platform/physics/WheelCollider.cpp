@@ -77,12 +77,6 @@ void WheelCollider::GetWorldPose(Vec3& position, Quat& rotation) const
 
 float WheelCollider::rpm() const { return angularVelocity_ * 60.f / (2.f * math::Pi); }
 
-namespace {
-
-bool UniformScale(Vec3 s) { return s.x == s.y && s.y == s.z; }
-
-}  // namespace
-
 bool WheelCollider::FrameSourceStands(const RigidBody& body) const
 {
     const FrameSource& s = frameSource_;
@@ -107,11 +101,11 @@ bool WheelCollider::UpdateFrame(const RigidBody& body)
     // is uniform: exact, and the same from step to step while nothing in between moves.
     Vec3 position = t.localPosition();
     Quat rotation = t.localRotation();
-    bool chain = UniformScale(t.localScale()) && UniformScale(b.lossyScale());
+    bool chain = math::IsUniform(t.localScale()) && math::IsUniform(b.lossyScale());
     position *= t.localScale().x;
     const Transform* p = t.parent();
     for (; chain && p && p != &b; p = p->parent()) {
-        chain = UniformScale(p->localScale());
+        chain = math::IsUniform(p->localScale());
         position = p->localPosition() + p->localRotation() * (p->localScale().x * position);
         rotation = p->localRotation() * rotation;
     }

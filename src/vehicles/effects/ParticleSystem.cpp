@@ -127,9 +127,9 @@ void ParticleSystem::Draw(ParticleRenderer& renderer) const
     renderer.particles.reserve(static_cast<size_t>(particleCount()));
     for (size_t i = firstAlive_; i < particles_.size(); ++i) {
         const Particle& p = particles_[i];
-        const float age = static_cast<float>(clock_ - p.born);
-        const double lifetime = p.diesAt - p.born;
-        const float life = lifetime > 0.0 ? static_cast<float>((clock_ - p.born) / lifetime) : 1.f;
+        const double flown = clock_ - p.born, lifetime = p.diesAt - p.born;
+        const float age = static_cast<float>(flown);
+        const float life = lifetime > 0.0 ? static_cast<float>(flown / lifetime) : 1.f;
         Billboard b;
         b.position = p.origin + p.velocity * age + gravity * (0.5f * age * age);
         b.size = main.startSize * math::Lerp(1.f, main.endSizeFactor, life);
