@@ -18,6 +18,20 @@ public:
     static constexpr std::string_view kNeonColor = "_NeonColor";
     static constexpr std::string_view kPerformanceStage = "_PerformanceStage";
 
+    // Player options (the options screen). Our own keys: the dotted prefix keeps them
+    // apart from the per-car keys. Volumes and the render scale are percentages.
+    static constexpr const char* MasterVolume = "Options.MasterVolume";    // 0-100, default 100
+    static constexpr const char* EffectsVolume = "Options.EffectsVolume";  // 0-100, default 100
+    static constexpr const char* EngineVolume = "Options.EngineVolume";    // 0-100, default 100
+    static constexpr const char* MusicVolume = "Options.MusicVolume";      // 0-100, default 100
+    static constexpr const char* Fullscreen = "Options.Fullscreen";        // 0 or 1, default 0
+    static constexpr const char* Vsync = "Options.Vsync";                  // 0 or 1, default 1
+    static constexpr const char* RenderScale = "Options.RenderScale";      // 50-100 %, default 100
+    static constexpr const char* DynamicResolution = "Options.DynamicResolution";  // 0 or 1, default 1
+    static constexpr const char* TouchControls = "Options.TouchControls";  // 0 automatic, 1 always, 2 never
+    static constexpr const char* DefaultCamera = "Options.DefaultCamera";  // camera mode index, default 0
+    static constexpr const char* FrameOverlay = "Options.FrameOverlay";    // 0 or 1, default 0
+
     static std::string PerCar(int carNumber, std::string_view suffix);
     static std::string BodyKit(int carNumber) { return PerCar(carNumber, kBodyKit); }
     static std::string Spoiler(int carNumber) { return PerCar(carNumber, kSpoiler); }
