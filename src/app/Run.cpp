@@ -2,6 +2,7 @@
 
 #include "app/HeadlessRace.h"
 
+#include "data/VolumeOptions.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Random.h"
@@ -219,6 +220,7 @@ int Run(const CommandLine& options)
 
     Log::Init({options.logFile.empty() ? dataDir / "wreckline.log" : std::filesystem::path(options.logFile), true});
     Settings::Open(dataDir / Settings::kFileName);
+    VolumeOptions::Apply();
     Random::InitState(options.seed);
     RegisterAllScenes();
 

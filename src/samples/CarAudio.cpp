@@ -36,6 +36,7 @@ void CarAudio::Start()
         source->clip = AudioClips::Get("engine");
     }
     source->loop = true;
+    source->group = AudioGroup::Engine;
     Read();
     source->pitch = math::Lerp(lowPitch, highPitch, revs_);
     source->volume = 0.f;

@@ -469,6 +469,7 @@ MenuFrame BuildMenuFrame(Scene& scene, const std::string& title, bool backdrop)
     MenuFrame f;
     auto& soundGo = scene.CreateGameObject("MenuSound");
     auto& source = soundGo.AddComponent<AudioSource>();
+    source.group = AudioGroup::UI;
     f.sound = &soundGo.AddComponent<MenuSound>();
     f.sound->Source = &source;
     f.sound->Sounds = {AudioClips::Get("click")};
@@ -512,6 +513,7 @@ void BuildGarageScene(Scene& scene)
     g.store = &scene.CreateGameObject("DBManager").AddComponent<DBManager>();
     auto& soundGo = scene.CreateGameObject("MenuSound");
     auto& source = soundGo.AddComponent<AudioSource>();
+    source.group = AudioGroup::UI;
     g.sound = &soundGo.AddComponent<MenuSound>();
     g.sound->Source = &source;
     g.sound->Sounds = {AudioClips::Get("click")};

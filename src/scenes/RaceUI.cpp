@@ -45,6 +45,7 @@ void BuildCountdown(Scene& scene, RaceUI& r)
     auto& holder = ui::Stretch(scene, r.canvas->transform(), "Countdown");
     auto& source = holder.AddComponent<AudioSource>();
     source.clip = AudioClips::Get("beep");
+    source.group = AudioGroup::UI;
     source.playOnAwake = false;
     auto& cd = holder.AddComponent<Countdown>();
     cd.goClip = AudioClips::Get("go");

@@ -41,6 +41,7 @@ protected:
     {
         AudioListener::pause = false;
         AudioListener::volume = 1.f;
+        AudioMix::Reset();
         AudioBackend::Install(nullptr);
     }
 
@@ -176,6 +177,26 @@ TEST_F(AudioTest, PitchVolumeAndMuteReachTheOutput)
     EXPECT_FLOAT_EQ(v->params.pitch, 0.3f);
     EXPECT_FLOAT_EQ(v->params.volume, 0.5f);
     source->mute = true;
+    run.Step();
+    EXPECT_FLOAT_EQ(v->params.volume, 0.f);
+}
+
+// A source's group level and the master level scale what it plays, while it plays.
+TEST_F(AudioTest, GroupAndMasterLevelsScaleTheVoice)
+{
+    source->group = AudioGroup::Engine;
+    source->volume = 0.8f;
+    source->Play();
+    AudioMix::SetLevel(AudioGroup::Engine, 0.5f);
+    AudioMix::SetLevel(AudioGroup::Music, 0.f);  // another group's level changes nothing here
+    AudioMix::SetMasterLevel(0.5f);
+    run.Step();
+    const SilentAudioBackend::Voice* v = output->voice(1);
+    ASSERT_NE(v, nullptr);
+    EXPECT_FLOAT_EQ(v->params.volume, 0.8f * 0.5f * 0.5f);
+    AudioMix::SetLevel(AudioGroup::Engine, 7.f);  // levels are clamped to 0..1
+    AudioMix::SetMasterLevel(-1.f);
+    EXPECT_FLOAT_EQ(AudioMix::level(AudioGroup::Engine), 1.f);
     run.Step();
     EXPECT_FLOAT_EQ(v->params.volume, 0.f);
 }

@@ -96,7 +96,8 @@ void AudioSource::SetTime(float seconds)
 VoiceParams AudioSource::Wanted(const Voice& v) const
 {
     VoiceParams p;
-    p.volume = mute ? 0.f : std::clamp(volume, 0.f, 1.f) * v.volumeScale * std::clamp(AudioListener::volume, 0.f, 1.f);
+    p.volume = mute ? 0.f : std::clamp(volume, 0.f, 1.f) * v.volumeScale * std::clamp(AudioListener::volume, 0.f, 1.f) *
+                                 AudioMix::Gain(group);
     p.pitch = pitch;
     p.loop = v.loop;
     p.startTime = v.time;

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioMix.h"
 #include "platform/core/Component.h"
 
 #include <cstdint>
@@ -29,6 +30,7 @@ public:
     bool playOnAwake = false;
     bool mute = false;
     bool ignoreListenerPause = false;
+    AudioGroup group = AudioGroup::Effects;  // whose level scales it
 
     void Awake() override;
     void OnEnable() override;
