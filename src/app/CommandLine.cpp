@@ -3,8 +3,77 @@
 #include <CLI/CLI.hpp>
 
 #include <iostream>
+#include <sstream>
 
 namespace wl {
+
+namespace {
+
+constexpr size_t kNameColumn = 26;  // width of the option column of --help
+constexpr size_t kLineWidth = 80;
+
+// Breaks text into lines of at most `width` characters at spaces; every line but
+// the first starts with `indent` spaces.
+std::string Wrap(const std::string& text, size_t indent, size_t width)
+{
+    std::istringstream words(text);
+    std::string out, line, word;
+    while (words >> word) {
+        if (!line.empty() && line.size() + 1 + word.size() > width) {
+            out += line + "\n" + std::string(indent, ' ');
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+    }
+    return out + line;
+}
+
+// --help as a table: the option and its value name in one column, the wrapped
+// description beside it (on the next line when the option is too wide).
+class HelpFormatter : public CLI::Formatter {
+public:
+    std::string make_option(const CLI::Option* opt, bool positional) const override
+    {
+        std::string name = "  " + make_option_name(opt, positional) + make_option_opts(opt);
+        const std::string desc = Wrap(opt->get_description(), kNameColumn, kLineWidth - kNameColumn);
+        if (name.size() + 1 > kNameColumn) return name + "\n" + std::string(kNameColumn, ' ') + desc + "\n";
+        return name + std::string(kNameColumn - name.size(), ' ') + desc + "\n";
+    }
+    std::string make_option_opts(const CLI::Option* opt) const override
+    {
+        // The value's name alone, without what the validators add (":NONNEGATIVE").
+        if (opt->get_type_size() == 0) return {};
+        const std::string type = opt->get_type_name();
+        return " " + type.substr(0, type.find(':'));
+    }
+};
+
+const char* kFooter = R"(Script commands (--script FILE, one a line; # starts a comment):
+  wait SECONDS            let SECONDS of real time pass
+  press NAME              hold the button NAME down (a finger of its own)
+  release NAME            let the button NAME go
+  click NAME              tap the button NAME
+  select NAME INDEX       choose entry INDEX (from 0) of the drop-down NAME
+  type NAME TEXT          enter TEXT into the text field NAME
+  key KEY                 tap a key for one frame, e.g. key escape
+  hold KEY / unhold KEY   hold a key down / let it go
+  axis NAME VALUE         set an input axis, e.g. axis Drift 1; axis NAME off
+                          releases it
+  screenshot FILE         save a PNG of the next drawn frame
+  quit                    end the run
+Widget names, scene by scene: wreckline --list-widgets (docs/script-widgets.md).
+
+Screenshots: --screenshot FILE alone steps --frames frames (default 1) offscreen
+and writes the last one. With --script it runs until the script ends or quits
+(or --frames), writes the last frame to FILE, and the script's own screenshot
+commands write theirs on the way. In a window, screenshot commands save what
+the window shows.
+
+Debug log: every line goes to the log file; stderr shows warnings and errors,
+and every line with --verbose.
+Exit codes: 0 done, 1 the game failed, 2 a bad flag or value.)";
+
+}  // namespace
 
 bool ParseSize(const std::string& text, int& width, int& height)
 {
@@ -26,36 +95,61 @@ bool ParseSize(const std::string& text, int& width, int& height)
 int ParseCommandLine(int argc, char** argv, CommandLine& out)
 {
     CLI::App app{"Wreckline: 60-second car-combat races against computer-driven opponents.", "wreckline"};
-    app.set_version_flag("--version", std::string("wreckline ") + WRECKLINE_VERSION);
-    app.add_option("--data-dir", out.dataDir, "Writable data folder (default $XDG_DATA_HOME/wreckline)");
-    app.add_flag("--headless", out.headless, "Run without a window, as fast as possible");
-    app.add_option("--scene", out.scene, "Scene to open (default: the first scene of the game)");
-    app.add_option("--frames", out.frames, "Frames to run, 0.02 s of game time each")->check(CLI::NonNegativeNumber);
-    app.add_option("--seed", out.seed, "Seed of the random generator");
-    app.add_option("--log-file", out.logFile, "Debug log file (default <data dir>/wreckline.log)");
-    app.add_option("--screenshot", out.screenshot, "Draw --frames frames (default 1) offscreen and write the last to FILE (PNG)");
+    app.formatter(std::make_shared<HelpFormatter>());
+    app.set_help_flag("--help", "Show these options and exit");
+    app.set_version_flag("--version", std::string("wreckline ") + WRECKLINE_VERSION, "Show the version and exit");
+    app.footer(kFooter);
+    app.add_option("--data-dir", out.dataDir,
+                   "Writable data folder: game database, settings, log (default $XDG_DATA_HOME/wreckline, "
+                   "else ~/.local/share/wreckline)")
+        ->type_name("DIR");
+    app.add_flag("--headless", out.headless, "No window: step frames as fast as possible");
+    app.add_option("--scene", out.scene, "Scene to open (default Boot, which leads to the Garage)")->type_name("NAME");
+    app.add_option("--frames", out.frames, "Frames to run, 0.02 s of game time each (headless default 1)")
+        ->type_name("N")
+        ->check(CLI::NonNegativeNumber);
+    app.add_option("--seed", out.seed, "Seed of the random generator: same seed, same race")->type_name("N");
+    app.add_option("--log-file", out.logFile, "Debug log file (default <data dir>/wreckline.log)")->type_name("FILE");
+    app.add_option("--screenshot", out.screenshot, "Draw offscreen (no display needed) and write a PNG; see below")
+        ->type_name("FILE");
     std::string size;
-    app.add_option("--size", size, "Window or screenshot size in pixels, WxH (default 1280x720)")
+    app.add_option("--size", size, "Window or screenshot size in pixels (default 1280x720)")
+        ->type_name("WxH")
         ->check(CLI::Validator(
             [](std::string& text) {
                 int w = 0, h = 0;
                 return ParseSize(text, w, h) ? std::string() : "must be WxH in pixels, like 1280x720";
             },
-            "WxH"));
-    auto* race = app.add_option("--race", out.race,
-                                "Race on TRACK (id, scene or name): in a window, or with --headless simulated "
-                                "to the end with its result printed");
-    app.add_option("--car", out.raceCar, "Race car: garage position, stored as the selected car")->check(CLI::NonNegativeNumber)->needs(race);
-    app.add_option("--opponents", out.raceOpponents, "Opponents on the grid (default: the track's own number)")->check(CLI::NonNegativeNumber)->needs(race);
-    app.add_flag("--autopilot", out.autopilot,
-                 "Drive the player's car through its on-screen buttons (in every race of this run)");
-    app.add_flag("--json", out.json, "Print the race's result as one JSON line")->needs(race);
-    app.add_option("--script", out.script,
-                   "Scripted input, one command a line: wait S, press/release/click NAME, select NAME I, "
-                   "key KEY, axis NAME V, screenshot FILE, quit")
+            ""));
+    app.add_option("--script", out.script, "Scripted input, one command a line (listed below)")
+        ->type_name("FILE")
         ->check(CLI::ExistingFile);
+    app.add_option("--race", out.race,
+                   "Open the race on TRACK (id, scene or name) in a window; with --headless, simulate it to "
+                   "the end and print the result")
+        ->type_name("TRACK");
+    app.add_option("--car", out.raceCar, "The car for --race: its garage position (--list-cars)")
+        ->type_name("N")
+        ->check(CLI::NonNegativeNumber);
+    app.add_option("--opponents", out.raceOpponents, "Opponents on the grid for --race (default: the track's own)")
+        ->type_name("N")
+        ->check(CLI::NonNegativeNumber);
+    app.add_flag("--autopilot", out.autopilot, "The player's car drives itself through its buttons");
+    app.add_flag("--json", out.json, "With --headless --race: one JSON line with the result; with a list: a JSON array");
+    app.add_flag("--list-tracks", out.listTracks, "List the tracks (id, scene, name, opponents) and exit");
+    app.add_flag("--list-cars", out.listCars, "List the cars (garage position, name, mass, resistance) and exit");
+    app.add_flag("--list-widgets", out.listWidgets, "List the widget names a script can use, scene by scene, and exit");
+    app.add_flag("--verbose", out.verbose, "Echo the whole debug log to stderr, not only warnings and errors");
     try {
         app.parse(argc, argv);
+        // Flags that only mean something beside another one.
+        auto needs = [&](const char* flag, bool given, bool other, const char* otherFlag) {
+            if (given && !other) throw CLI::ValidationError(std::string(flag) + " needs " + otherFlag);
+        };
+        const bool list = out.listTracks || out.listCars || out.listWidgets;
+        needs("--car", out.raceCar.has_value(), !out.race.empty(), "--race");
+        needs("--opponents", out.raceOpponents.has_value(), !out.race.empty(), "--race");
+        needs("--json", out.json, !out.race.empty() || list, "--race or a list");
     } catch (const CLI::CallForHelp& e) {
         return app.exit(e);
     } catch (const CLI::CallForVersion& e) {

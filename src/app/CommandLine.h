@@ -20,8 +20,13 @@ struct CommandLine {
     std::optional<int> raceCar;     // garage position stored as "CarSelected" before the race
     std::optional<int> raceOpponents;  // opponents on the grid (default: the track's own count)
     bool autopilot = false;         // the player's car is driven through its buttons
-    bool json = false;              // one JSON line with the race's result
+    bool json = false;              // one JSON line (or array, for the lists) instead of text
     std::string script;             // scripted input file (--script), empty: none
+    bool verbose = false;           // echo every debug-log line to stderr, not only warnings and errors
+    // Lists printed instead of running the game.
+    bool listTracks = false;
+    bool listCars = false;
+    bool listWidgets = false;
 };
 
 // Parses argv into options. Returns -1 to go on, or the exit code to leave with

@@ -78,6 +78,12 @@ int RunHeadlessRace(const CommandLine& options)
         return 1;
     }
 
+    // The summary is for a person: on stdout, or with --json (which owns stdout)
+    // on stderr when --verbose asks for everything there.
+    if (options.json) {
+        std::cout << RaceResultJson(r) << std::endl;
+        if (!options.verbose) return 0;
+    }
     std::ostream& summary = options.json ? std::cerr : std::cout;
     char line[512];
     std::snprintf(line, sizeof line,
@@ -87,7 +93,6 @@ int RunHeadlessRace(const CommandLine& options)
                   r.track, r.car, r.opponents, r.outcome.c_str(), r.gameTime, r.timeRemaining, r.health, r.destroyed,
                   r.opponentsFinished, r.reward, r.balance);
     summary << line;
-    if (options.json) std::cout << RaceResultJson(r) << std::endl;
     return 0;
 }
 

@@ -16,7 +16,7 @@
 #include "platform/render/ui/UIRenderer.h"
 #include "platform/audio/SdlMixerBackend.h"
 #include "platform/ui/InputScript.h"
-#include "app/HeadlessRace.h"
+#include "app/Lists.h"
 #include "scenes/TrackScene.h"
 #include "scenes/SceneList.h"
 
@@ -214,15 +214,28 @@ int RunWindowed(const CommandLine& options, const std::string& sceneName)
 int Run(const CommandLine& options)
 {
     Paths::SetApplicationDataPath(Paths::ExecutableFolder());
+    // The catalogue lists read only the packaged content: no data folder needed.
+    if (options.listTracks) return ListTracks(std::cout, options.json);
+    if (options.listCars) return ListCars(std::cout, options.json);
+
     if (!options.dataDir.empty()) Paths::SetPersistentDataPath(std::filesystem::absolute(options.dataDir));
     const auto dataDir = Paths::persistentDataPath();
     if (!PrepareDataFolder(dataDir)) return 1;
 
-    Log::Init({options.logFile.empty() ? dataDir / "wreckline.log" : std::filesystem::path(options.logFile), true});
+    Log::Options log;
+    log.file = options.logFile.empty() ? dataDir / "wreckline.log" : std::filesystem::absolute(options.logFile);
+    log.verboseStderr = options.verbose;
+    Log::Init(log);
     Settings::Open(dataDir / Settings::kFileName);
     VolumeOptions::Apply();
     Random::InitState(options.seed);
     RegisterAllScenes();
+
+    if (options.listWidgets) {
+        int code = ListWidgets(std::cout);
+        Log::Shutdown();
+        return code;
+    }
 
     if (!options.race.empty() && options.headless && options.screenshot.empty() && options.script.empty()) {
         int code = RunHeadlessRace(options);

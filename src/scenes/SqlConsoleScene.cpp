@@ -37,11 +37,11 @@ void BuildSqlConsoleScene(Scene& scene)
     SqlConsoleView* v = &view;
 
     // A name for INSERT.
-    auto& fieldGo = CenteredWidget(scene, c, "MediaTypeName", {0.f, 0.f}, {230, 60}, {400, 60});
+    auto& fieldGo = CenteredWidget(scene, c, "MediaTypeInput", {0.f, 0.f}, {230, 60}, {400, 60});
     ui::AddImage(fieldGo, {1.f, 1.f, 1.f, 0.12f}, "button");
     auto& field = fieldGo.AddComponent<InputField>();
     field.characterLimit = 40;
-    field.textComponent = &ui::AddText(ui::Stretch(scene, fieldGo.transform(), "MediaTypeNameText", {14, 0}, {-14, 0}),
+    field.textComponent = &ui::AddText(ui::Stretch(scene, fieldGo.transform(), "MediaTypeInputText", {14, 0}, {-14, 0}),
                                        "", 24, ui::Palette::TextLight, false);
     field.placeholder = &ui::AddText(ui::Stretch(scene, fieldGo.transform(), "MediaTypePlaceholder", {14, 0}, {-14, 0}),
                                      "New media type name", 24, {1.f, 1.f, 1.f, 0.4f}, false);

@@ -105,7 +105,7 @@ TEST_F(MenuScene, SqlConsoleShowsOnScreenWhatItLogs)
     EXPECT_EQ(view->lines, (std::vector<std::string>{"3"}));
     EXPECT_EQ(TextOf("TxtOutput"), "3\n");
 
-    ASSERT_TRUE(UI().Type("MediaTypeName", "Vinyl'); DELETE FROM media_types; --"));
+    ASSERT_TRUE(UI().Type("MediaTypeInput", "Vinyl'); DELETE FROM media_types; --"));
     ASSERT_TRUE(UI().Click("BtnQuery7"));  // insert, then list
     EXPECT_NE(TextOf("TxtOutput").find("6 - Vinyl'); DELETE FROM media_types; -- - 6"), std::string::npos);
     EXPECT_EQ(view->lines.size(), 6u);

@@ -53,6 +53,7 @@ void Log::Init(const Options& options)
     if (options.toStderr) {
         auto err = std::make_shared<spdlog::sinks::stderr_sink_mt>();
         err->set_pattern("%v");
+        err->set_level(options.verboseStderr ? spdlog::level::trace : spdlog::level::warn);
         logger->sinks().push_back(err);
     }
     if (!options.file.empty()) {
@@ -62,8 +63,10 @@ void Log::Init(const Options& options)
             file->set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%l] %v");
             logger->sinks().push_back(file);
         } catch (const std::exception& e) {
+            // Without a file, warnings and errors still reach the user.
             auto err = std::make_shared<spdlog::sinks::stderr_sink_mt>();
             err->set_pattern("%v");
+            err->set_level(options.verboseStderr ? spdlog::level::trace : spdlog::level::warn);
             if (!options.toStderr) logger->sinks().push_back(err);
             logger->error("Cannot open the log file {}: {}", options.file.string(), e.what());
         }

@@ -8,13 +8,15 @@
 
 namespace wl {
 
-// The debug log: plain lines to stderr and to a log file. Before Init it writes
-// to stderr only.
+// The debug log: plain lines to a log file, and to stderr. The file always gets
+// every line; after Init, stderr gets warnings and errors unless it is verbose.
+// Before Init every line goes to stderr only.
 class Log {
 public:
     struct Options {
         std::filesystem::path file;  // empty: no file
         bool toStderr = true;
+        bool verboseStderr = false;  // every line to stderr, not just warnings and errors
     };
     static void Init(const Options& options);
     static void Shutdown();
