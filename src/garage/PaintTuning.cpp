@@ -21,6 +21,9 @@ std::shared_ptr<Texture> PaintTuning::Pick(const std::vector<std::shared_ptr<Tex
 void PaintTuning::SetCarSelected(int car)
 {
     CarSelected = car;
+    const auto index = static_cast<size_t>(car);
+    if (car >= 0 && index < CarMaterials.size()) CarMaterial = CarMaterials[index];
+    if (car >= 0 && index < NeonMaterials.size()) NeonMaterial = NeonMaterials[index];
     LoadPaint();
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/GameObject.h"
 #include "race/CarSpawn.h"
+#include "race/LoaderPaintTuning.h"
 #include "vehicles/TuningParts.h"
 #include "vehicles/CarPrefabs.h"
 
@@ -20,6 +21,7 @@ Prefab RacePlayerCarPrefab(CarDefinition car)
             tuning.WheelFL = parts->WheelFL;
             tuning.WheelRR = parts->WheelRR;
             tuning.WheelRL = parts->WheelRL;
+            root.AddComponent<LoaderPaintTuning>().CarNumber = parts->CarNumber;
         }
         return root;
     };

@@ -7,7 +7,8 @@
 namespace wl {
 
 // The player's car model for a race: the drivable car with LoaderBodyTuning over its
-// part alternatives, so it fits the body kit, spoiler and wheels stored for it.
+// part alternatives and LoaderPaintTuning over its materials, so it fits the body
+// kit, spoiler and wheels and wears the paint and neon stored for it.
 Prefab RacePlayerCarPrefab(CarDefinition car);
 
 // Every car of the garage list, in garage order, as race models (CarSpawn.Cars).

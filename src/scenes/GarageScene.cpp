@@ -37,6 +37,8 @@
 #include "scenes/TrackDefinition.h"
 #include "scenes/UiKit.h"
 #include "vehicles/CarDefinition.h"
+#include "vehicles/CarLivery.h"
+#include "vehicles/CarPaints.h"
 #include "vehicles/TuningParts.h"
 #include "vehicles/CarPrefabs.h"
 #include "vehicles/WheelVehicle.h"
@@ -74,47 +76,6 @@ Button& CenteredButton(Scene& scene, Transform& parent, const std::string& name,
 namespace {
 
 using ui::Palette;
-
-// The paint and neon materials every car model shares, kept outside any scene so
-// they hold the chosen textures across scene loads.
-struct SharedPaint {
-    std::shared_ptr<Material> car = std::make_shared<Material>(ShaderType::Standard, Vec4(1.f), "CarPaint");
-    std::shared_ptr<Material> neon = std::make_shared<Material>(ShaderType::Glow, Vec4(1.f), "CarNeon");
-    std::vector<std::string> paintNames;
-    std::vector<std::shared_ptr<Texture>> paints;
-    std::vector<std::string> neonNames;
-    std::vector<std::shared_ptr<Texture>> neons;
-
-    SharedPaint()
-    {
-        auto solid = [&](const char* name, Vec4 c) {
-            paintNames.push_back(name);
-            paints.push_back(Texture::Solid(ToColor32(c), name));
-        };
-        solid("Crimson", {0.75f, 0.08f, 0.06f, 1.f});
-        solid("Cobalt", {0.08f, 0.25f, 0.80f, 1.f});
-        solid("Lime", {0.45f, 0.85f, 0.10f, 1.f});
-        solid("Graphite", {0.12f, 0.12f, 0.13f, 1.f});
-        paintNames.push_back("Racing stripes");
-        paints.push_back(ProceduralTextures::Stripes(64, {0.9f, 0.9f, 0.88f, 1.f}, {0.8f, 0.1f, 0.05f, 1.f}, 2, 0.2f));
-        paintNames.push_back("Camo");
-        paints.push_back(ProceduralTextures::Noise(64, {0.25f, 0.32f, 0.18f, 1.f}, {0.55f, 0.5f, 0.35f, 1.f}, 6.f, 3));
-        auto glow = [&](const char* name, Vec4 c) {
-            neonNames.push_back(name);
-            neons.push_back(ProceduralTextures::RadialGlow(64, c));
-        };
-        glow("Cyan", {0.1f, 0.9f, 1.f, 1.f});
-        glow("Magenta", {1.f, 0.15f, 0.85f, 1.f});
-        glow("Amber", {1.f, 0.6f, 0.05f, 1.f});
-        glow("Green", {0.2f, 1.f, 0.3f, 1.f});
-    }
-};
-
-SharedPaint& Paint()
-{
-    static SharedPaint paint;
-    return paint;
-}
 
 const std::vector<std::string> kStageNames = {"Stage 0", "Stage 1", "Stage 2", "Stage 3"};
 
@@ -198,9 +159,16 @@ void BuildShowroom(Garage& g)
     camera.fieldOfView = 45.f;
 }
 
+// Each car's own paint and neon materials, by car number.
+struct CarMaterials {
+    std::vector<std::shared_ptr<Material>> car;
+    std::vector<std::shared_ptr<Material>> neon;
+};
+
 // A car of the list on the stand: the race model, held still, with its wheel
 // designs grouped so that one object shows each design.
-BodyTuning::Cars PlaceDisplayCar(Garage& g, Transform& stand, const CarDefinition& def, CarSelect::Cars& entry)
+BodyTuning::Cars PlaceDisplayCar(Garage& g, Transform& stand, const CarDefinition& def, CarSelect::Cars& entry,
+                                 CarMaterials& paintMaterials)
 {
     Scene& s = g.scene;
     GameObject& car = BuildPlayerCar(s, def);
@@ -211,18 +179,13 @@ BodyTuning::Cars PlaceDisplayCar(Garage& g, Transform& stand, const CarDefinitio
         body->SetUseGravity(false);
     }
     if (auto* vehicle = car.GetComponent<WheelVehicle>()) vehicle->isPlayer = false;
-    // Everything painted in the car's colour (body, kits, spoilers) takes the shared
-    // paint; an underglow card takes the neon.
-    if (auto* bodyObject = car.transform().Find("Body"))
-        if (auto* bodyRenderer = bodyObject->gameObject().GetComponent<MeshRenderer>()) {
-            const std::shared_ptr<Material> own = bodyRenderer->material;
-            for (MeshRenderer* r : car.GetComponentsInChildren<MeshRenderer>(true))
-                if (r->material == own) r->material = Paint().car;
-        }
-    MeshBuilder glow;
-    glow.AddFlatQuad({-1.4f, 0.02f, -2.6f}, {-1.4f, 0.02f, 2.6f}, {1.4f, 0.02f, 2.6f}, {1.4f, 0.02f, -2.6f});
-    auto& neon = s.CreateGameObject("Neon", &car.transform());
-    neon.AddComponent<MeshRenderer>(glow.Build("Underglow"), Paint().neon).castShadows = false;
+    // The car wears its own paint and neon materials; the tuning puts the stored
+    // choices on them (the paint texture carries the colour).
+    if (auto* livery = car.GetComponent<CarLivery>()) {
+        livery->paint->color = Vec4(1.f);
+        paintMaterials.car.push_back(livery->paint);
+        paintMaterials.neon.push_back(livery->neon);
+    }
 
     BodyTuning::Cars parts;
     parts.name = def.name;
@@ -324,7 +287,7 @@ void BuildTrackPanel(Garage& g)
     g.race = &race;
 }
 
-void BuildCarPanel(Garage& g, Transform& stand, BodyTuning& body)
+void BuildCarPanel(Garage& g, Transform& stand, BodyTuning& body, PaintTuning& paint)
 {
     Scene& s = g.scene;
     auto& panel = Panel(g, "CarSelectPanel", {0.f, 0.5f}, {215, 30}, {410, 520});
@@ -347,9 +310,10 @@ void BuildCarPanel(Garage& g, Transform& stand, BodyTuning& body)
     select.txtLocked->color = Palette::Accent;
 
     const auto& rules = GarageUnlockRules();
+    CarMaterials materials;
     for (size_t i = 0; i < g.carDefs.size(); ++i) {
         CarSelect::Cars entry;
-        body.CarList.push_back(PlaceDisplayCar(g, stand, g.carDefs[i], entry));
+        body.CarList.push_back(PlaceDisplayCar(g, stand, g.carDefs[i], entry, materials));
         if (i < rules.size()) {
             entry.idCarMaster = rules[i].idCarMaster;
             entry.numberOfTracksRequired = rules[i].numberOfTracksRequired;
@@ -358,6 +322,11 @@ void BuildCarPanel(Garage& g, Transform& stand, BodyTuning& body)
         entry.bdId = static_cast<int>(i) + 1;
         select.carList.push_back(entry);
     }
+    paint.CarMaterials = std::move(materials.car);
+    paint.NeonMaterials = std::move(materials.neon);
+    // Every car shows its own stored paint, whichever is on the stand.
+    for (size_t i = 0; i < paint.CarMaterials.size(); ++i) paint.SetCarSelected(static_cast<int>(i));
+    paint.SetCarSelected(0);
     select.DBManagerGO = g.store;
     select.creditsUI = g.credits;
     select.raceSelect = g.race;
@@ -400,8 +369,8 @@ void BuildTuningBar(Garage& g, BodyTuning& body, PaintTuning& paint, Performance
         for (const auto& w : c.wheelDesigns) names.wheels.push_back(w.name);
         menu.partNames.push_back(names);
     }
-    menu.paintNames = Paint().paintNames;
-    menu.neonNames = Paint().neonNames;
+    menu.paintNames = carpaint::Names(carpaint::BodyPaints());
+    menu.neonNames = carpaint::Names(carpaint::NeonColors());
     menu.stageNames = kStageNames;
 }
 
@@ -544,10 +513,8 @@ void BuildGarageScene(Scene& scene)
     auto& tuning = scene.CreateGameObject("Tuning");
     auto& body = tuning.AddComponent<BodyTuning>();
     auto& paint = tuning.AddComponent<PaintTuning>();
-    paint.Colors = Paint().paints;
-    paint.NeonColors = Paint().neons;
-    paint.CarMaterial = Paint().car;
-    paint.NeonMaterial = Paint().neon;
+    paint.Colors = carpaint::Textures(carpaint::BodyPaints());
+    paint.NeonColors = carpaint::Textures(carpaint::NeonColors());
     auto& perf = tuning.AddComponent<PerformancesTuning>();
 
     auto& stand = scene.CreateGameObject("Stand");
@@ -557,7 +524,7 @@ void BuildGarageScene(Scene& scene)
     stand.AddComponent<MeshRenderer>(turntable.Build("Turntable"),
                                      std::make_shared<Material>(ShaderType::Standard, Vec4(1.f), "Turntable"));
     BuildTrackPanel(g);
-    BuildCarPanel(g, stand.transform(), body);
+    BuildCarPanel(g, stand.transform(), body, paint);
     BuildTuningBar(g, body, paint, perf);
 
     // The menu row along the bottom.

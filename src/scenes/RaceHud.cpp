@@ -130,6 +130,7 @@ void BuildMiniMap(Scene& scene, Transform& canvas, RaceHud& hud)
     arrowGo.layer = kMiniMapLayer;
     auto material = std::make_shared<Material>(ShaderType::Unlit, Vec4{1.f, 0.85f, 0.1f, 1.f}, "MiniMapArrow");
     material->doubleSided = true;
+    material->renderQueue = 1;  // over the other cars' markers
     arrowGo.AddComponent<MeshRenderer>(ArrowMesh(), material).castShadows = false;
     hud.miniMapArrow = &arrowGo.AddComponent<MiniMapArrow>();
 
@@ -141,6 +142,19 @@ void BuildMiniMap(Scene& scene, Transform& canvas, RaceHud& hud)
 }
 
 }  // namespace
+
+MiniMapArrow& AddMiniMapMarker(Scene& scene, Transform& car, Vec3 color)
+{
+    auto& go = scene.CreateGameObject("MiniMapMarker " + car.gameObject().name);
+    go.layer = kMiniMapLayer;
+    go.transform().SetLocalScale(Vec3(0.8f));
+    auto material = std::make_shared<Material>(ShaderType::Unlit, Vec4(color, 1.f), "MiniMapMarker");
+    material->doubleSided = true;
+    go.AddComponent<MeshRenderer>(ArrowMesh(), material).castShadows = false;
+    auto& marker = go.AddComponent<MiniMapArrow>();
+    marker.target = &car;
+    return marker;
+}
 
 RaceHud BuildRaceHud(Scene& scene, GameObject& carSpawnGO)
 {

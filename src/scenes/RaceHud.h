@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/core/Math.h"
+
 #include <memory>
 
 namespace wl {
@@ -12,6 +14,7 @@ class RenderTexture;
 class Scene;
 class Slider;
 class Text;
+class Transform;
 class VehicleCameraController;
 
 // What BuildRaceHud adds to a race scene.
@@ -41,5 +44,9 @@ constexpr const char* kMiniMapSprite = "minimap";
 // race scene. `carSpawnGO` carries the scene's CarSpawn. Call it inside the scene's
 // build, after the spawn point exists.
 RaceHud BuildRaceHud(Scene& scene, GameObject& carSpawnGO);
+
+// A smaller marker on the minimap over another car, in that car's colour (the
+// player's own marker is drawn over it).
+MiniMapArrow& AddMiniMapMarker(Scene& scene, Transform& car, Vec3 color);
 
 }  // namespace wl

@@ -38,6 +38,8 @@
 #include "vehicles/CarAIControl.h"
 #include "vehicles/CarController.h"
 #include "vehicles/CarDefinition.h"
+#include "vehicles/CarLivery.h"
+#include "vehicles/CarPaints.h"
 #include "vehicles/CarPrefabs.h"
 #include "vehicles/DamageIA.h"
 #include "vehicles/Obstacle.h"
@@ -324,6 +326,9 @@ void BuildOpponents(Scene& scene, const TrackDefinition& track, const TrackLayou
         if (auto* damage = car.GetComponent<DamageIA>()) damage->waypointProgressTracker = &tracker;
         if (auto* drivetrain = car.GetComponent<CarController>()) AddWheelEffects(scene, car, *drivetrain, mats);
         AddEngineAndBrakeLights(car, def.body.shape);
+        const PaintChoice& livery = carpaint::OpponentLivery(i);
+        if (auto* own = car.GetComponent<CarLivery>()) own->Wear(livery);
+        AddMiniMapMarker(scene, car.transform(), livery.color);
         out.opponentCars.push_back(&car);
     }
 }

@@ -2,10 +2,12 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/mesh/CarBody.h"
 #include "platform/render/mesh/CarParts.h"
+#include "platform/render/mesh/MeshBuilder.h"
 
 namespace wl::carmesh {
 
@@ -38,6 +40,38 @@ void AttachKit(GameObject& object, int style, const CarBodyShape& shape, std::sh
 void AttachSpoiler(GameObject& object, int style, const CarBodyShape& shape, std::shared_ptr<Material> paint)
 {
     object.AddComponent<MeshRenderer>(CarParts::Spoiler(style, shape), std::move(paint));
+}
+
+Light& AttachNeon(GameObject& object, const CarBodyShape& shape, std::shared_ptr<Material> neon)
+{
+    Scene& scene = object.scene();
+    MeshBuilder pool;
+    const float hw = shape.width * 0.5f + 0.7f, hl = shape.length * 0.5f + 0.6f;
+    const float y = 0.05f;  // just above the ground the car stands on
+    pool.AddFlatQuad({-hw, y, -hl}, {-hw, y, hl}, {hw, y, hl}, {hw, y, -hl});
+    auto& poolObject = scene.CreateGameObject("NeonPool", &object.transform());
+    poolObject.layer = object.layer;
+    poolObject.AddComponent<MeshRenderer>(pool.Build("NeonPool"), neon).castShadows = false;
+
+    MeshBuilder strip;
+    const float sy = shape.groundClearance + 0.03f, sx = shape.width * 0.5f - 0.06f;
+    for (float side : {-1.f, 1.f}) strip.AddBox({side * sx, sy, 0.f}, {0.05f, 0.05f, shape.length * 0.62f});
+    strip.AddBox({0.f, sy, -shape.length * 0.47f}, {shape.width * 0.7f, 0.05f, 0.05f});
+    auto stripMesh = strip.Build("NeonStrip");
+    for (Vertex& v : stripMesh->vertices) v.uv = Vec2(0.5f);  // the cookie's full colour everywhere
+    stripMesh->MarkChanged();
+    auto& stripObject = scene.CreateGameObject("NeonStrip", &object.transform());
+    stripObject.layer = object.layer;
+    stripObject.AddComponent<MeshRenderer>(std::move(stripMesh), neon).castShadows = false;
+
+    auto& lightObject = scene.CreateGameObject("NeonLight", &object.transform());
+    lightObject.transform().SetLocalPosition({0.f, 0.35f, 0.f});
+    auto& light = lightObject.AddComponent<Light>();
+    light.type = LightType::Point;
+    light.range = 5.f;
+    light.intensity = 2.2f;
+    light.shadows = false;
+    return light;
 }
 
 void AttachWheel(GameObject& object, int style, float radius, float width, bool leftSide)

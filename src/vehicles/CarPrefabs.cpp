@@ -6,10 +6,12 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/WheelCollider.h"
+#include "platform/render/Material.h"
 #include "platform/render/mesh/CarBody.h"
 #include "vehicles/CarAIControl.h"
 #include "vehicles/CarController.h"
 #include "vehicles/CarEffects.h"
+#include "vehicles/CarLivery.h"
 #include "vehicles/CarMeshes.h"
 #include "vehicles/Damage.h"
 #include "vehicles/DamageIA.h"
@@ -99,6 +101,15 @@ CarShell BuildShell(Scene& scene, const CarDefinition& car, const char* tag)
     shell.colliders = {&hull, &cabin};
     const auto paint = carmesh::Paint(car.body.color);
     carmesh::AttachBody(bodyObject, shape, paint);
+
+    // The car's own paint and neon; the neon stays dark until a colour is put on it.
+    auto& livery = root.AddComponent<CarLivery>();
+    livery.paint = paint;
+    livery.neon = std::make_shared<Material>(ShaderType::Glow, Vec4(1.f), "CarNeon");
+    GameObject& neonObject = scene.CreateGameObject("Neon", &root.transform());
+    livery.neonLight = &carmesh::AttachNeon(neonObject, shape, livery.neon);
+    livery.neonObject = &neonObject;
+    neonObject.SetActive(false);
 
     GameObject& com = scene.CreateGameObject("CenterOfMass", &root.transform());
     com.transform().SetLocalPosition(car.body.centerOfMass);

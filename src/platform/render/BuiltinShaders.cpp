@@ -33,8 +33,9 @@ void main() {
 }
 )";
 
-// Sun (diffuse + highlight) with a 3x3 PCF shadow lookup, two-colour ambient, a
-// sky reflection on glossy surfaces, emission and linear fog.
+// Sun (diffuse + highlight) with a 3x3 PCF shadow lookup, the frame's point
+// lights, two-colour ambient, a sky reflection on glossy surfaces, emission and
+// linear fog. uWaves > 0 ripples the normal with moving waves (water).
 const char* const kLitFragment = R"(
 in vec3 vWorldPos;
 in vec3 vNormal;
@@ -63,8 +64,21 @@ uniform vec3 uCameraPos;
 uniform int uFogOn;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
+uniform int uPointCount;
+uniform vec4 uPointPosRange[8];
+uniform vec3 uPointColor[8];
+uniform float uWaves;
+uniform float uTime;
 
 layout(location = 0) out vec4 fragColor;
+
+vec3 Waves(vec3 n) {
+    vec2 p = vWorldPos.xz;
+    float t = uTime;
+    vec2 g = vec2(cos(p.x * 0.35 + p.y * 0.12 + t * 1.3), cos(p.y * 0.41 - p.x * 0.08 + t * 1.1)) * 0.5
+           + vec2(cos(p.x * 1.3 - p.y * 0.9 - t * 2.1), cos(p.y * 1.1 + p.x * 0.7 + t * 1.7)) * 0.25;
+    return normalize(n + vec3(g.x, 0.0, g.y) * uWaves);
+}
 
 float ShadowFactor(float ndotl) {
     if (uShadowsOn == 0 || uReceiveShadows == 0) return 1.0;
@@ -86,6 +100,7 @@ void main() {
     vec4 albedo = texture(uMainTex, vUv) * uColor * vColor;
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
+    if (uWaves > 0.0) n = Waves(n);
     vec3 l = -uSunDir;
     vec3 v = normalize(uCameraPos - vWorldPos);
     float ndotl = max(dot(n, l), 0.0);
@@ -99,7 +114,14 @@ void main() {
     vec3 r = reflect(-v, n);
     vec3 skyRefl = mix(uSkyHorizon, uSkyTop, clamp(r.y, 0.0, 1.0));
 
-    vec3 color = albedo.rgb * (ambient + uSunColor * ndotl * shadow);
+    vec3 lamps = vec3(0.0);
+    for (int i = 0; i < uPointCount; ++i) {
+        vec3 d = uPointPosRange[i].xyz - vWorldPos;
+        float dist = length(d);
+        float k = clamp(1.0 - dist / uPointPosRange[i].w, 0.0, 1.0);
+        lamps += uPointColor[i] * (k * k * max(dot(n, d / max(dist, 0.001)), 0.0));
+    }
+    vec3 color = albedo.rgb * (ambient + uSunColor * ndotl * shadow + lamps);
     color += uSunColor * specular * shadow;
     color = mix(color, skyRefl, fresnel * uGlossiness * 0.6);
     color += uEmission;
@@ -154,7 +176,8 @@ void main() {
 }
 )";
 
-// Sky gradient by view direction, with a sun disc and halo.
+// Sky gradient by view direction, with a sun (or moon) disc and halo, drifting
+// clouds from a tiling noise texture and, on a dark sky, stars.
 const char* const kSkyFragment = R"(
 in vec2 vNdc;
 uniform mat4 uInvViewProj;
@@ -164,6 +187,12 @@ uniform vec3 uSkyGround;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform int uSunDisc;
+uniform float uDiscSize;
+uniform sampler2D uCloudTex;
+uniform float uCloudCover;
+uniform vec3 uCloudColor;
+uniform float uStars;
+uniform float uTime;
 layout(location = 0) out vec4 fragColor;
 
 void main() {
@@ -175,9 +204,21 @@ void main() {
         c = mix(uSkyHorizon, uSkyTop, pow(dir.y, 0.55));
     else
         c = mix(uSkyHorizon, uSkyGround, clamp(pow(-dir.y, 0.35) * 1.2, 0.0, 1.0));
+    if (uStars > 0.0 && dir.y > 0.0) {
+        vec3 cell = floor(dir * 260.0);
+        float h = fract(sin(dot(cell, vec3(12.9898, 78.233, 37.719))) * 43758.5453);
+        c += vec3(smoothstep(0.9975, 1.0, h) * uStars * clamp(dir.y * 4.0, 0.0, 1.0));
+    }
     if (uSunDisc != 0) {
         float s = max(dot(dir, -uSunDir), 0.0);
-        c += uSunColor * (pow(s, 900.0) * 4.0 + pow(s, 24.0) * 0.18);
+        float disc = smoothstep(1.0 - 0.0004 * uDiscSize, 1.0 - 0.0002 * uDiscSize, s);
+        c += uSunColor * (disc * 2.5 + pow(s, 24.0) * 0.18);
+    }
+    if (uCloudCover > 0.0 && dir.y > 0.0) {
+        vec2 p = dir.xz / (dir.y + 0.12) * 0.18 + vec2(uTime * 0.004, uTime * 0.0015);
+        float n = texture(uCloudTex, p).r * 0.65 + texture(uCloudTex, p * 2.7 + 0.3).r * 0.35;
+        float a = smoothstep(1.0 - uCloudCover, 1.0 - uCloudCover + 0.3, n) * smoothstep(0.0, 0.25, dir.y);
+        c = mix(c, uCloudColor * (0.75 + 0.35 * n), a * 0.9);
     }
     fragColor = vec4(c, 1.0);
 }

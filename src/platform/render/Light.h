@@ -4,11 +4,18 @@
 
 namespace wl {
 
-// The sun: a directional light shining along its object's forward (+Z) axis,
-// optionally casting shadows from a shadow map fitted around each camera's view.
-// A scene uses its first active Light.
+enum class LightType { Directional, Point };
+
+// A light. Directional: the sun (or moon), shining along its object's forward
+// (+Z) axis, optionally casting shadows from a shadow map fitted around each
+// camera's view; a scene uses its first active one. Point: a lamp, headlight,
+// fire or neon at its object's position, lighting what lies within `range`; each
+// frame draws with at most Renderer::kMaxPointLights of them, the nearest to the
+// camera first (shadows are the sun's only).
 class Light : public Component {
 public:
+    LightType type = LightType::Directional;
+    float range = 10.f;            // m, point lights: the light fades to nothing at this distance
     Vec3 color{1.f, 0.96f, 0.88f};
     float intensity = 1.f;
     bool shadows = true;

@@ -22,8 +22,14 @@ struct RenderSettings {
     Vec3 skyTopColor{0.24f, 0.46f, 0.80f};
     Vec3 skyHorizonColor{0.72f, 0.82f, 0.92f};
     Vec3 skyGroundColor{0.36f, 0.36f, 0.34f};
-    // Draw the sun's disc in the sky.
+    // Draw the sun's (or moon's) disc in the sky, this many times the sun's size.
     bool sunDisc = true;
+    float sunDiscSize = 1.f;
+    // Clouds: share of the sky they cover (0 none .. 1 overcast) and their colour.
+    float cloudCover = 0.f;
+    Vec3 cloudColor{1.f, 1.f, 1.f};
+    // Brightness of the stars on the upper sky (0: none).
+    float stars = 0.f;
 };
 
 }  // namespace wl

@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/render/BuiltinShaders.h"
 #include "platform/render/Camera.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace wl {
 
@@ -31,6 +33,7 @@ struct GpuCache {
     ShaderProgram depth{"ShadowDepth", shaders::kDepthVertex, shaders::kDepthFragment};
     std::shared_ptr<Texture> white = Texture::Solid({255, 255, 255, 255}, "White");
     std::shared_ptr<Texture> particle = ProceduralTextures::SoftSpot(64);
+    std::shared_ptr<Texture> clouds = ProceduralTextures::Noise(128, Vec4(0.f, 0.f, 0.f, 1.f), Vec4(1.f), 4.f, 17);
     GlObject emptyVao{GlObject::Kind::VertexArray};
     GlObject shadowTexture{GlObject::Kind::Texture};
     GlObject shadowFbo{GlObject::Kind::Framebuffer};
@@ -112,6 +115,7 @@ Mat4 NormalMatrix(const Mat4& model) { return glm::transpose(glm::inverse(model)
 
 struct Renderer::Frame {
     Light* sun = nullptr;
+    std::vector<Light*> points;
     std::vector<MeshRenderer*> meshes;
     std::vector<ParticleRenderer*> particles;
     std::vector<TrailRenderer*> trails;
@@ -142,11 +146,13 @@ void Renderer::Render(Scene& scene)
     if (!ContextAlive()) return;
 
     Frame frame;
-    for (Light* l : scene.FindObjectsOfType<Light>())
-        if (l->enabled()) {
+    for (Light* l : scene.FindObjectsOfType<Light>()) {
+        if (!l->enabled() || l->intensity <= 0.f) continue;
+        if (l->type == LightType::Point)
+            frame.points.push_back(l);
+        else if (!frame.sun)
             frame.sun = l;
-            break;
-        }
+    }
     for (MeshRenderer* m : scene.FindObjectsOfType<MeshRenderer>())
         if (m->enabled() && m->mesh && m->material) frame.meshes.push_back(m);
     for (ParticleRenderer* p : scene.FindObjectsOfType<ParticleRenderer>()) {
@@ -208,6 +214,23 @@ void Renderer::DrawCamera(Camera& camera, Frame& frame)
     const auto planes = FrustumPlanes(viewProj);
     const Vec3 camPos = camera.transform().position();
     const Vec3 camFwd = camera.transform().forward();
+
+    // The point lights of this picture: those whose reach is in view, nearest first,
+    // at most kMaxPointLights.
+    struct PointPick {
+        float distance;
+        Light* light;
+    };
+    std::vector<PointPick> picks;
+    for (Light* l : frame.points) {
+        if (!camera.DrawsLayer(l->gameObject().layer)) continue;
+        const Vec3 at = l->transform().position();
+        if (!SphereVisible(planes, at, l->range)) continue;
+        picks.push_back({glm::distance(at, camPos) - l->range, l});
+    }
+    std::sort(picks.begin(), picks.end(), [](const PointPick& a, const PointPick& b) { return a.distance < b.distance; });
+    if (picks.size() > static_cast<size_t>(kMaxPointLights)) picks.resize(kMaxPointLights);
+    stats_.pointLights = static_cast<int>(picks.size());
 
     // Shadow pass: the sun's depth over a sphere around the nearer part of the view.
     frame.shadowsOn = false;
@@ -287,6 +310,8 @@ void Renderer::DrawCamera(Camera& camera, Frame& frame)
     glDisable(GL_BLEND);
 
     const RenderSettings& rs = settings;
+    // Game time drives the waves and the clouds' drift (kept small for float precision).
+    const float time = static_cast<float>(std::fmod(Time::time(), 3600.0));
     const Vec3 sunDir = sun ? sun->direction() : math::Normalized(Vec3(0.3f, -1.f, 0.4f));
     const Vec3 sunColor = sun ? sun->color * sun->intensity : Vec3(0.f);
 
@@ -301,6 +326,13 @@ void Renderer::DrawCamera(Camera& camera, Frame& frame)
             gpu.sky.Set("uSunDir", sunDir);
             gpu.sky.Set("uSunColor", sunColor);
             gpu.sky.Set("uSunDisc", rs.sunDisc && sun ? 1 : 0);
+            gpu.sky.Set("uDiscSize", rs.sunDiscSize);
+            gpu.sky.Set("uCloudCover", rs.cloudCover);
+            gpu.sky.Set("uCloudColor", rs.cloudColor);
+            gpu.sky.Set("uStars", rs.stars);
+            gpu.sky.Set("uTime", time);
+            gpu.sky.Set("uCloudTex", 2);
+            BindTexture(2, gpu.clouds.get(), *gpu.white);
             glDisable(GL_DEPTH_TEST);
             glDisable(GL_CULL_FACE);
             glBindVertexArray(gpu.EmptyVao());
@@ -351,6 +383,19 @@ void Renderer::DrawCamera(Camera& camera, Frame& frame)
             p->Set("uSkyTop", rs.skyTopColor);
             p->Set("uSkyHorizon", rs.skyHorizonColor);
             p->Set("uFogOn", rs.fog ? 1 : 0);
+            p->Set("uTime", time);
+            static const char* const kPos[kMaxPointLights] = {"uPointPosRange[0]", "uPointPosRange[1]", "uPointPosRange[2]",
+                                                              "uPointPosRange[3]", "uPointPosRange[4]", "uPointPosRange[5]",
+                                                              "uPointPosRange[6]", "uPointPosRange[7]"};
+            static const char* const kColor[kMaxPointLights] = {"uPointColor[0]", "uPointColor[1]", "uPointColor[2]",
+                                                                "uPointColor[3]", "uPointColor[4]", "uPointColor[5]",
+                                                                "uPointColor[6]", "uPointColor[7]"};
+            p->Set("uPointCount", static_cast<int>(picks.size()));
+            for (size_t i = 0; i < picks.size(); ++i) {
+                const Light& l = *picks[i].light;
+                p->Set(kPos[i], Vec4(l.transform().position(), std::max(l.range, 0.01f)));
+                p->Set(kColor[i], l.color * l.intensity);
+            }
         } else {
             p->Set("uShadowMatrix", Mat4(1.f));
         }
@@ -363,6 +408,7 @@ void Renderer::DrawCamera(Camera& camera, Frame& frame)
         p.Set("uMainTexST", Vec4(mat.mainTextureScale, mat.mainTextureOffset));
         if (&p == &gpu.lit) {
             p.Set("uGlossiness", mat.GetFloat("_Glossiness", 0.2f));
+            p.Set("uWaves", mat.GetFloat("_Waves", 0.f));
         } else {
             const bool additive = mat.shader == ShaderType::Additive || mat.shader == ShaderType::Glow;
             p.Set("uFogMode", rs.fog ? (additive ? 2 : 1) : 0);

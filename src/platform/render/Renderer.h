@@ -16,17 +16,23 @@ struct RenderStats {
     int drawCalls = 0;
     int triangles = 0;
     int shadowCasters = 0;
+    int pointLights = 0;  // point lights lighting the last camera's picture
 };
 
 // The scene's renderer: each Render draws every active MeshRenderer,
 // ParticleRenderer and TrailRenderer for each enabled Camera, in ascending camera
 // depth, into the camera's viewport or target texture. Forward shading with the
-// scene's first Light as the sun (shadow map with PCF), two-colour ambient,
-// distance fog and a sky gradient; then the overlays (the UI) on the screen.
+// scene's first directional Light as the sun (shadow map with PCF), up to
+// kMaxPointLights point lights per camera, two-colour ambient, distance fog and a
+// sky (gradient, sun or moon, clouds, stars); then the overlays (the UI) on the
+// screen.
 // Without a GL context (headless runs, the null backend) Render does nothing, and
 // everything else (settings, components, meshes, materials) works as data.
 class Renderer final : public SceneSystem {
 public:
+    // Point lights a camera's picture is lit by at most (the nearest ones).
+    static constexpr int kMaxPointLights = 8;
+
     Renderer();
     ~Renderer() override;
 
