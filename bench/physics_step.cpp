@@ -1,6 +1,6 @@
 // One physics step of a race-sized world: 8 test cars lapping on a flat floor inside a
 // ring of 160 static barrier blocks. Reports the cost per car and step.
-#include "../tests/physics/TestCar.h"
+#include "physics/TestCar.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"

@@ -11,7 +11,7 @@
 #include "platform/render/Window.h"
 #include "platform/render/ui/UIRenderer.h"
 #include "platform/ui/UISystem.h"
-#include "race/flags/StaticVars.h"
+#include "flags/StaticVars.h"
 #include "scenes/TrackScene.h"
 
 #include "BenchSupport.h"

@@ -10,7 +10,7 @@
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/ui/UISystem.h"
-#include "race/flags/StaticVars.h"
+#include "flags/StaticVars.h"
 #include "scenes/TrackScene.h"
 #include "vehicles/CarController.h"
 

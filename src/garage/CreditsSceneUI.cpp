@@ -1,6 +1,6 @@
 #include "garage/CreditsSceneUI.h"
 
-#include "race/flags/StaticVars.h"
+#include "flags/StaticVars.h"
 
 namespace wl {
 

@@ -3,7 +3,7 @@
 #include "platform/core/Require.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Text.h"
-#include "race/flags/StaticVars.h"
+#include "flags/StaticVars.h"
 
 namespace wl {
 

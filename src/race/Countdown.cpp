@@ -4,7 +4,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Require.h"
 #include "platform/ui/CanvasGroup.h"
-#include "race/flags/StaticVars.h"
+#include "flags/StaticVars.h"
 
 namespace wl {
 

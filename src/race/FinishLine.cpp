@@ -4,7 +4,7 @@
 #include "platform/core/Require.h"
 #include "platform/physics/Collider.h"
 #include "race/Chronometer.h"
-#include "race/flags/StaticVars.h"
+#include "flags/StaticVars.h"
 
 namespace wl {
 

@@ -6,7 +6,7 @@
 #include "platform/core/SceneManager.h"
 #include "race/GameOver.h"
 #include "race/RaceComplete.h"
-#include "race/flags/StaticVars.h"
+#include "flags/StaticVars.h"
 
 namespace wl {
 

@@ -7,7 +7,7 @@
 #include "platform/physics/WheelCollider.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Button.h"
-#include "race/flags/StaticVars.h"
+#include "flags/StaticVars.h"
 #include "samples/WaypointCircuit.h"
 #include "vehicles/WheelVehicle.h"
 

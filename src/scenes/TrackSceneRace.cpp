@@ -15,7 +15,7 @@
 #include "race/Chronometer.h"
 #include "race/FinishLine.h"
 #include "race/Opponents.h"
-#include "race/flags/StaticVars.h"
+#include "flags/StaticVars.h"
 #include "scenes/SceneList.h"
 #include "scenes/TrackScene.h"
 #include "vehicles/CarController.h"

@@ -9,7 +9,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/WheelCollider.h"
-#include "race/flags/StaticVars.h"
+#include "flags/StaticVars.h"
 #include "vehicles/btnControl.h"
 #include "vehicles/effects/ParticleSystem.h"
 

@@ -8,7 +8,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/Text.h"
-#include "race/flags/StaticVars.h"
+#include "flags/StaticVars.h"
 #include "vehicles/Damage.h"
 #include "vehicles/WheelVehicle.h"
 

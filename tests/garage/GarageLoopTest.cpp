@@ -7,7 +7,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UISystem.h"
-#include "race/flags/StaticVars.h"
+#include "flags/StaticVars.h"
 #include "scenes/GarageScene.h"
 #include "scenes/TrackScene.h"
 #include "vehicles/TuningParts.h"

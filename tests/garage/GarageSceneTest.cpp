@@ -10,7 +10,7 @@
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UISystem.h"
-#include "race/flags/StaticVars.h"
+#include "flags/StaticVars.h"
 #include "scenes/GarageScene.h"
 #include "vehicles/TuningParts.h"
 

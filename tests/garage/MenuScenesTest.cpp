@@ -6,7 +6,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UISystem.h"
-#include "race/flags/StaticVars.h"
+#include "flags/StaticVars.h"
 #include "scenes/CreditsScene.h"
 #include "scenes/ScoresScene.h"
 #include "scenes/SqlConsoleScene.h"

@@ -7,7 +7,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
 #include "race/CarSpawn.h"
-#include "race/flags/StaticVars.h"
+#include "flags/StaticVars.h"
 #include "vehicles/CarDefinition.h"
 #include "vehicles/CarPrefabs.h"
 #include "vehicles/WheelVehicle.h"

@@ -9,7 +9,7 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
-#include "race/flags/StaticVars.h"
+#include "flags/StaticVars.h"
 #include "vehicles/WheelVehicle.h"
 
 #include <gtest/gtest.h>

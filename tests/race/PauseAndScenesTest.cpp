@@ -10,7 +10,7 @@
 #include "race/MenuSound.h"
 #include "race/Pause.h"
 #include "race/SceneManagerScript.h"
-#include "race/flags/StaticVars.h"
+#include "flags/StaticVars.h"
 #include "scenes/RaceSpineScene.h"
 #include "support/TestSupport.h"
 

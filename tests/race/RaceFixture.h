@@ -10,7 +10,7 @@
 #include "race/Opponents.h"
 #include "race/RaceCars.h"
 #include "race/RaceComplete.h"
-#include "race/flags/StaticVars.h"
+#include "flags/StaticVars.h"
 #include "scenes/RaceUI.h"
 #include "support/TestSupport.h"
 #include "vehicles/CarDefinition.h"

@@ -8,7 +8,7 @@
 #include "race/Countdown.h"
 #include "race/GameController.h"
 #include "race/Pause.h"
-#include "race/flags/StaticVars.h"
+#include "flags/StaticVars.h"
 #include "scenes/RaceSpineScene.h"
 #include "support/TestSupport.h"
 

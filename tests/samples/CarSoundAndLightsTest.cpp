@@ -5,7 +5,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Material.h"
-#include "race/flags/StaticVars.h"
+#include "flags/StaticVars.h"
 #include "samples/BrakeLight.h"
 #include "samples/CarAudio.h"
 #include "vehicles/CarAIControl.h"

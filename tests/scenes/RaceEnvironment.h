@@ -9,7 +9,7 @@
 #include "platform/core/Settings.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Physics.h"
-#include "race/flags/StaticVars.h"
+#include "flags/StaticVars.h"
 #include "scenes/SceneList.h"
 #include "support/TestSupport.h"
 

@@ -5,7 +5,7 @@
 #include "platform/audio/AudioBackend.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Physics.h"
-#include "race/flags/StaticVars.h"
+#include "flags/StaticVars.h"
 #include "support/TestSupport.h"
 
 namespace wl::test {

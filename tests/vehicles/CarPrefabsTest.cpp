@@ -5,7 +5,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/WheelCollider.h"
-#include "race/flags/StaticVars.h"
+#include "flags/StaticVars.h"
 #include "vehicles/CarController.h"
 #include "vehicles/Damage.h"
 #include "vehicles/DamageIA.h"

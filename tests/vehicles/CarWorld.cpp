@@ -5,7 +5,7 @@
 #include "platform/input/Input.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
-#include "race/flags/StaticVars.h"
+#include "flags/StaticVars.h"
 #include "vehicles/CarController.h"
 #include "vehicles/CarPrefabs.h"
 #include "vehicles/WheelVehicle.h"

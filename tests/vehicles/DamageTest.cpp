@@ -6,7 +6,7 @@
 #include "platform/core/Time.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/RigidBody.h"
-#include "race/flags/StaticVars.h"
+#include "flags/StaticVars.h"
 #include "vehicles/CarAIControl.h"
 #include "vehicles/CarController.h"
 #include "vehicles/Damage.h"

@@ -5,7 +5,7 @@
 #include "platform/input/Input.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/WheelCollider.h"
-#include "race/flags/StaticVars.h"
+#include "flags/StaticVars.h"
 #include "vehicles/WheelVehicle.h"
 #include "vehicles/btnControl.h"
 #include "vehicles/effects/ParticleSystem.h"

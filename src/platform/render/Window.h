@@ -1,7 +1,6 @@
 #pragma once
 #include "platform/render/Bitmap.h"
 
-#include <SDL2/SDL_events.h>
 
 #include <filesystem>
 #include <functional>
@@ -10,6 +9,7 @@
 #include <vector>
 
 struct SDL_Window;
+union SDL_Event;
 
 namespace wl {
 

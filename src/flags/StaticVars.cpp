@@ -1,4 +1,4 @@
-#include "race/flags/StaticVars.h"
+#include "flags/StaticVars.h"
 
 namespace wl {
 

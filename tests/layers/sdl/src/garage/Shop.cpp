@@ -1,0 +1,2 @@
+// Game code calling SDL directly: the layer check must reject this too.
+#include <SDL2/SDL.h>
