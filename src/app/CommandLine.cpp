@@ -2,8 +2,10 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <iostream>
 #include <sstream>
+#include <iterator>
 
 namespace wl {
 
@@ -60,6 +62,8 @@ const char* kFooter = R"(Script commands (--script FILE, one a line; # starts a 
   axis NAME VALUE         set an input axis, e.g. axis Drift 1; axis NAME off
                           releases it
   screenshot FILE         save a PNG of the next drawn frame
+  layout FILE             write the visible widgets of the screen as JSON (name,
+                          kind, rectangle in pixels, text, enabled, interactive)
   quit                    end the run
 Widget names, scene by scene: wreckline --list-widgets (docs/script-widgets.md).
 
@@ -92,6 +96,24 @@ bool ParseSize(const std::string& text, int& width, int& height)
     return true;
 }
 
+bool ParseSafeArea(const std::string& text, int (&insets)[4])
+{
+    int values[4] = {0, 0, 0, 0};
+    size_t start = 0;
+    for (int i = 0; i < 4; ++i) {
+        const size_t end = i < 3 ? text.find(',', start) : text.size();
+        if (end == std::string::npos) return false;
+        const std::string digits = text.substr(start, end - start);
+        if (digits.empty() || digits.size() > 4 || digits.find_first_not_of("0123456789") != std::string::npos)
+            return false;
+        values[i] = std::stoi(digits);
+        if (values[i] > 4096) return false;
+        start = end + 1;
+    }
+    std::copy(std::begin(values), std::end(values), std::begin(insets));
+    return true;
+}
+
 int ParseCommandLine(int argc, char** argv, CommandLine& out)
 {
     CLI::App app{"Wreckline: 60-second car-combat races against computer-driven opponents.", "wreckline"};
@@ -119,6 +141,18 @@ int ParseCommandLine(int argc, char** argv, CommandLine& out)
             [](std::string& text) {
                 int w = 0, h = 0;
                 return ParseSize(text, w, h) ? std::string() : "must be WxH in pixels, like 1280x720";
+            },
+            ""));
+    app.add_option("--dpi", out.dpi, "Display density for the layout, dots per inch (default: what the display reports)")
+        ->type_name("N")
+        ->check(CLI::Range(20.f, 2000.f));
+    std::string safeArea;
+    app.add_option("--safe-area", safeArea, "Pixels kept free of controls at each edge (a notch, round corners)")
+        ->type_name("L,T,R,B")
+        ->check(CLI::Validator(
+            [](std::string& text) {
+                int insets[4];
+                return ParseSafeArea(text, insets) ? std::string() : "must be L,T,R,B in pixels, like 80,0,80,0";
             },
             ""));
     app.add_option("--script", out.script, "Scripted input, one command a line (listed below)")
@@ -159,6 +193,7 @@ int ParseCommandLine(int argc, char** argv, CommandLine& out)
         return 2;
     }
     if (!size.empty()) ParseSize(size, out.width, out.height);
+    if (!safeArea.empty()) ParseSafeArea(safeArea, out.safeArea);
     return -1;
 }
 

@@ -27,11 +27,16 @@ struct CommandLine {
     bool listTracks = false;
     bool listCars = false;
     bool listWidgets = false;
+    float dpi = 0.f;                // display density (--dpi), 0: what SDL reports
+    int safeArea[4] = {0, 0, 0, 0}; // --safe-area L,T,R,B: pixels no control may use at each edge
 };
 
 // Parses argv into options. Returns -1 to go on, or the exit code to leave with
 // (0 after --help or --version, 2 for unknown flags or bad values).
 int ParseCommandLine(int argc, char** argv, CommandLine& out);
+
+// Reads "L,T,R,B" (pixels, each 0 to 4096); false when it isn't that.
+bool ParseSafeArea(const std::string& text, int (&insets)[4]);
 
 // Reads "WxH" (pixels, each 1 to 16384); false when it isn't that.
 bool ParseSize(const std::string& text, int& width, int& height);

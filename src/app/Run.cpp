@@ -10,10 +10,13 @@
 #include "platform/core/SceneManager.h"
 #include "platform/core/Settings.h"
 #include "platform/core/Time.h"
+#include "platform/input/Input.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
 #include "platform/render/Window.h"
+#include "platform/render/ui/LayoutReport.h"
 #include "platform/render/ui/UIRenderer.h"
+#include "platform/ui/Display.h"
 #include "platform/audio/SdlMixerBackend.h"
 #include "platform/ui/InputScript.h"
 #include "app/Lists.h"
@@ -80,7 +83,19 @@ ScriptSlot LoadScript(const CommandLine& options)
     } catch (const std::exception& e) {
         std::cerr << "wreckline: " << e.what() << "\n";
         slot.ok = false;
+        return slot;
     }
+    // Layouts need no pixels: every kind of run writes them.
+    slot.script->onLayout = [](const std::string& file) {
+        Scene* scene = SceneManager::ActiveScene();
+        if (!scene) {
+            Log::Warning("Layout " + file + " skipped: no scene is loaded");
+            return;
+        }
+        std::string error;
+        if (!WriteLayout(*scene, Vec2(Screen::width(), Screen::height()), file, &error))
+            std::cerr << "wreckline: " << error << "\n";
+    };
     return slot;
 }
 
@@ -261,6 +276,10 @@ int Run(const CommandLine& options)
         return 2;
     }
     Screen::SetSize(options.width, options.height);
+    Input::SetScreenSize(Vec2(options.width, options.height));
+    if (options.dpi > 0.f) Display::SetDpi(options.dpi);
+    Display::SetSafeArea({float(options.safeArea[0]), float(options.safeArea[1]), float(options.safeArea[2]),
+                          float(options.safeArea[3])});
     int code = 0;
     if (!options.screenshot.empty())
         code = RunScreenshot(options, sceneName);

@@ -446,13 +446,13 @@ MenuFrame BuildMenuFrame(Scene& scene, const std::string& title, bool backdrop)
     f.canvas = &ui::Canvas(scene, "MenuCanvas", 10);
     // Behind every menu widget; it also keeps touches from whatever lies under the
     // menu (the race controls behind the credits).
-    ui::AddImage(ui::Stretch(scene, f.canvas->transform(), "Backdrop"),
+    ui::AddImage(ui::FullScreen(scene, f.canvas->transform(), "Backdrop"),
                  backdrop ? Vec4(0.05f, 0.06f, 0.09f, 1.f) : ui::Palette::Clear);
     Label(scene, f.canvas->transform(), "Title", title, {0.5f, 1.f}, {0, -45}, {900, 64}, 40, true).bold = true;
 
     // Faded scene changes: the whole screen goes black, then the next scene loads.
     auto& fadeCanvas = ui::Canvas(scene, "FadeCanvas", 100);
-    auto& fadeGo = ui::Stretch(scene, fadeCanvas.transform(), "Fade");
+    auto& fadeGo = ui::FullScreen(scene, fadeCanvas.transform(), "Fade");
     auto& fade = ui::AddImage(fadeGo, {0.f, 0.f, 0.f, 1.f});
     fade.raycastTarget = false;
     fadeGo.AddComponent<Fade>().fade = &fade;
@@ -503,7 +503,7 @@ void BuildGarageScene(Scene& scene)
 
     // Faded scene changes: the whole screen goes black, then the next scene loads.
     auto& fadeCanvas = ui::Canvas(scene, "FadeCanvas", 100);
-    auto& fadeGo = ui::Stretch(scene, fadeCanvas.transform(), "Fade");
+    auto& fadeGo = ui::FullScreen(scene, fadeCanvas.transform(), "Fade");
     auto& fade = ui::AddImage(fadeGo, {0.f, 0.f, 0.f, 1.f});
     fade.raycastTarget = false;
     fadeGo.AddComponent<Fade>().fade = &fade;

@@ -13,7 +13,9 @@ GameObject& Canvas(Scene& scene, const std::string& name, int sortingOrder)
 {
     auto& go = scene.CreateGameObject(name);
     go.layer = 5;
-    go.AddComponent<wl::Canvas>().sortingOrder = sortingOrder;
+    auto& canvas = go.AddComponent<wl::Canvas>();
+    canvas.sortingOrder = sortingOrder;
+    canvas.scaleMode = wl::Canvas::ScaleMode::Density;
     RectTransform::Of(go).SetStretch();
     return go;
 }
@@ -31,6 +33,13 @@ GameObject& Stretch(Scene& scene, Transform& parent, const std::string& name, Ve
     auto& go = scene.CreateGameObject(name, &parent);
     go.layer = 5;
     RectTransform::Of(go).SetStretch(offsetMin, offsetMax);
+    return go;
+}
+
+GameObject& FullScreen(Scene& scene, Transform& canvas, const std::string& name)
+{
+    auto& go = Stretch(scene, canvas, name);
+    RectTransform::Of(go).ignoreSafeArea = true;
     return go;
 }
 

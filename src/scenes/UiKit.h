@@ -12,8 +12,9 @@ class Scene;
 class Text;
 class Transform;
 
-// Small builders for scene widgets, in reference pixels of the 1280x720 layout
-// (y up; anchor (0,0) bottom-left of the parent, (1,1) top-right).
+// Small builders for scene widgets, in dp (y up; anchor (0,0) bottom-left of the
+// parent, (1,1) top-right). Canvases lay out in the screen's safe area at the
+// display's density; every layout must fit the canvas's minimum of 520x320 dp.
 namespace ui {
 
 struct Palette {
@@ -33,6 +34,8 @@ GameObject& Widget(Scene& scene, Transform& parent, const std::string& name, Vec
 // A widget stretched over its parent with margins (left/bottom, right/top).
 GameObject& Stretch(Scene& scene, Transform& parent, const std::string& name, Vec2 offsetMin = {0, 0},
                     Vec2 offsetMax = {0, 0});
+// A background over the whole screen, safe area or not (a child of a root canvas).
+GameObject& FullScreen(Scene& scene, Transform& canvas, const std::string& name);
 Image& AddImage(GameObject& object, Vec4 color, const std::string& sprite = "");
 Text& AddText(GameObject& object, const std::string& text, int fontSize, Vec4 color = Palette::TextLight,
               bool centered = true);

@@ -2,6 +2,7 @@
 
 #include "platform/core/Time.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Display.h"
 
 #include <cmath>
 
@@ -146,4 +147,49 @@ TEST_F(FadeTest, FadeInstantOrInactiveSetsAtOnceAndHidingFinishesIt)
     image->CrossFadeAlpha(0.f, 0.5f, true);
     run.StepSeconds(0.25);
     EXPECT_NEAR(image->fadeAlpha(), 0.25f, 0.03f);
+}
+
+// Density canvases lay out in dp inside the safe area; a screen too small for
+// the minimum layout shrinks the dp instead of cutting widgets off.
+TEST_F(LayoutTest, DensityCanvasUsesDpInsideTheSafeArea)
+{
+    Canvas& canvas = *canvasObject->GetComponent<Canvas>();
+    canvas.scaleMode = Canvas::ScaleMode::Density;
+    canvas.minimumSize = {520.f, 320.f};
+    GameObject* corner = nullptr;
+    GameObject* backdrop = nullptr;
+    run.Build([&](Scene&) {
+        corner = &Widget("Corner", {0, 0}, {0, 0});
+        RectTransform::Of(*corner).SetAnchored({0.f, 1.f}, {0.f, 0.f}, {48.f, 48.f});  // top-left, 48 dp
+        backdrop = &Widget("Backdrop", {0, 0}, {0, 0});
+        RectTransform::Of(*backdrop).SetStretch();
+        RectTransform::Of(*backdrop).ignoreSafeArea = true;
+    });
+    struct Case {
+        float dpi;
+        Display::Insets safe;
+        Vec2 screen;
+        float scale;
+    } cases[] = {
+        {0.f, {}, {1280, 720}, 1.f},                       // unknown density: 1 px per dp
+        {400.f, {}, {2400, 1080}, 2.5f},                   // a phone at 400 dpi
+        {400.f, {100, 0, 100, 0}, {2400, 1080}, 2.5f},     // notch at both short edges
+        {480.f, {}, {800, 480}, 480.f / 320.f},            // too dense for 520x320 dp: shrinks to fit
+        {320.f, {0, 0, 0, 160}, {1280, 720}, 560.f / 320.f},
+    };
+    for (const Case& c : cases) {
+        Display::SetDpi(c.dpi);
+        Display::SetSafeArea(c.safe);
+        EXPECT_NEAR(canvas.ScaleFactor(c.screen), c.scale, 1e-4f) << c.screen.x << "x" << c.screen.y << " dpi " << c.dpi;
+        const ScreenRect r = RectTransform::ScreenRectOf(*corner, c.screen);
+        EXPECT_FLOAT_EQ(r.x, c.safe.left);
+        EXPECT_FLOAT_EQ(r.y, c.safe.top);
+        EXPECT_NEAR(r.width, 48.f * c.scale, 1e-3f);
+        const ScreenRect b = RectTransform::ScreenRectOf(*backdrop, c.screen);
+        EXPECT_NEAR(b.x, 0.f, 1e-3f);
+        EXPECT_NEAR(b.y, 0.f, 1e-3f);
+        EXPECT_NEAR(b.width, c.screen.x, 1e-2f);
+        EXPECT_NEAR(b.height, c.screen.y, 1e-2f);
+    }
+    Display::Reset();
 }

@@ -5,6 +5,7 @@
 #include "platform/render/Gl.h"
 #include "platform/render/InputBridge.h"
 #include "platform/render/Screen.h"
+#include "platform/ui/Display.h"
 
 #include <SDL2/SDL.h>
 
@@ -106,6 +107,17 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
     Screen::SetFullScreenFlag(w->fullscreen_);
     w->UpdateSize();
     Input::SetScreenSize(Vec2(w->width_, w->height_));
+    // The display's density, unless given (--dpi). A desktop screen is seen from
+    // about twice a phone's distance, so its 96 dpi lays out as a phone's 160.
+    float dpi = 0.f;
+    if (!Display::dpiKnown() && !w->offscreen_ &&
+        SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(w->window_), &dpi, nullptr, nullptr) == 0 && dpi > 0.f) {
+#ifdef __ANDROID__
+        Display::SetDpi(dpi);
+#else
+        Display::SetDpi(dpi * Display::BaselineDpi / 96.f);
+#endif
+    }
     w->AddEventListener(FeedInput);
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
@@ -123,6 +135,16 @@ Window::~Window()
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
     if (offscreen_) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     if (g_current == this) g_current = nullptr;
+}
+
+void Window::SetVsync(bool on)
+{
+    if (offscreen_) return;
+    if (!on) {
+        SDL_GL_SetSwapInterval(0);
+    } else if (SDL_GL_SetSwapInterval(-1) != 0) {
+        SDL_GL_SetSwapInterval(1);
+    }
 }
 
 void Window::UpdateSize()

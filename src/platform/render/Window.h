@@ -50,6 +50,9 @@ public:
     bool fullscreen() const { return fullscreen_; }
     void SetFullscreen(bool value);
     void ToggleFullscreen() { SetFullscreen(!fullscreen_); }
+    // Waits for the display's refresh before showing each frame (adaptive when the
+    // driver has it); nothing for offscreen windows.
+    void SetVsync(bool on);
 
     // Drawable size in pixels.
     int width() const { return width_; }

@@ -22,6 +22,7 @@ const std::map<std::string, std::pair<int, int>>& Arity()
         {"wait", {1, 1}},    {"press", {1, 1}}, {"release", {1, 1}}, {"click", {1, 1}},
         {"select", {2, 2}},  {"type", {2, -1}}, {"key", {1, -1}},    {"hold", {1, -1}},
         {"unhold", {1, -1}}, {"axis", {2, 2}},  {"screenshot", {1, 1}}, {"quit", {0, 0}},
+        {"layout", {1, 1}},
     };
     return a;
 }
@@ -149,6 +150,11 @@ void InputScript::Execute(const Command& c)
             onScreenshot(c.args[0]);
         else
             Log::Warning("Script line " + std::to_string(c.line) + ": screenshots need a window or --screenshot");
+    } else if (c.verb == "layout") {
+        if (onLayout)
+            onLayout(c.args[0]);
+        else
+            Log::Warning("Script line " + std::to_string(c.line) + ": nothing writes layouts in this run");
     } else if (c.verb == "quit") {
         quit_ = true;
     }

@@ -18,6 +18,7 @@ namespace wl {
 //   axis NAME VALUE       set an input axis (e.g. "axis Drift 1"); "axis NAME off" releases it
 //   screenshot FILE       save a picture of the next drawn frame (the next commands
 //                         run in the frame after it)
+//   layout FILE           write the visible widgets of the current screen as JSON
 //   quit                  end the run
 // Blank lines and lines starting with # are skipped.
 class InputScript {
@@ -41,6 +42,8 @@ public:
     bool quitRequested() const { return quit_; }
     // Called with the file name when a screenshot command runs.
     std::function<void(const std::string&)> onScreenshot;
+    // Called with the file name when a layout command runs.
+    std::function<void(const std::string&)> onLayout;
 
     const std::vector<Command>& commands() const { return commands_; }
 

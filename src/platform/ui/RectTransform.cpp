@@ -12,14 +12,19 @@ struct LayoutRect {
     Vec2 size{0.f};
 };
 
-LayoutRect LayoutOf(const GameObject& object, Vec2 rootSize)
+// `screen` is the whole screen and `root` the root canvas's rectangle (its safe
+// area), both in layout units.
+LayoutRect LayoutOf(const GameObject& object, const LayoutRect& screen, const LayoutRect& root)
 {
     const Transform* parent = object.transform().parent();
-    if (const Canvas* canvas = object.GetComponent<Canvas>(); canvas && canvas->isRootCanvas())
-        return {Vec2(0.f), rootSize};
+    if (const Canvas* canvas = object.GetComponent<Canvas>(); canvas && canvas->isRootCanvas()) return root;
 
-    const LayoutRect parentRect = parent ? LayoutOf(parent->gameObject(), rootSize) : LayoutRect{Vec2(0.f), rootSize};
     const RectTransform* rt = object.GetComponent<RectTransform>();
+    LayoutRect parentRect = parent ? LayoutOf(parent->gameObject(), screen, root) : screen;
+    if (rt && rt->ignoreSafeArea && parent) {
+        const Canvas* parentCanvas = parent->gameObject().GetComponent<Canvas>();
+        if (parentCanvas && parentCanvas->isRootCanvas()) parentRect = screen;
+    }
     if (!rt) return parentRect;
 
     const Vec2 anchorMinPos = parentRect.min + rt->anchorMin * parentRect.size;
@@ -59,7 +64,12 @@ ScreenRect RectTransform::ScreenRectOf(const GameObject& object, Vec2 screenSize
 {
     const Canvas* root = Canvas::RootOf(object);
     const float scale = root ? root->ScaleFactor(screenSize) : 1.f;
-    const LayoutRect r = LayoutOf(object, screenSize / scale);
+    const Canvas::PixelRect pixels = root ? root->RootRect(screenSize) : Canvas::PixelRect{Vec2(0.f), screenSize};
+    // Layout rectangles are y up from the screen's bottom-left corner.
+    const LayoutRect screen{Vec2(0.f), screenSize / scale};
+    const LayoutRect rootRect{Vec2(pixels.min.x, screenSize.y - pixels.min.y - pixels.size.y) / scale,
+                              pixels.size / scale};
+    const LayoutRect r = LayoutOf(object, screen, rootRect);
     ScreenRect out;
     out.x = r.min.x * scale;
     out.width = r.size.x * scale;

@@ -15,8 +15,8 @@ struct ScreenRect {
     bool Contains(Vec2 p) const { return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height; }
 };
 
-// Layout of a widget inside its parent's rectangle, in reference pixels of the
-// canvas layout (1280x720 by default; the Canvas scales them to the screen).
+// Layout of a widget inside its parent's rectangle, in layout units of its root
+// canvas (reference pixels or dp; the Canvas scales them to the screen).
 // Layout coordinates are y up: anchor (0, 0) is the parent's bottom-left corner,
 // (1, 1) its top-right. The widget's rectangle is:
 //   anchor box = parent rect between anchorMin and anchorMax,
@@ -32,6 +32,9 @@ public:
     Vec2 pivot{0.5f, 0.5f};
     Vec2 anchoredPosition{0.f, 0.f};  // reference pixels
     Vec2 sizeDelta{100.f, 100.f};     // reference pixels
+    // Laid out in the whole screen instead of its canvas's safe area (backgrounds
+    // and fades that must reach under a notch). Only for children of a root canvas.
+    bool ignoreSafeArea = false;
 
     // The RectTransform of an object, added when missing.
     static RectTransform& Of(GameObject& object);
