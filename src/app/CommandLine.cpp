@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "samples/DriverProfile.h"
+
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
@@ -169,6 +171,9 @@ int ParseCommandLine(int argc, char** argv, CommandLine& out)
         ->type_name("N")
         ->check(CLI::NonNegativeNumber);
     app.add_flag("--autopilot", out.autopilot, "The player's car drives itself through its buttons");
+    app.add_option("--driver", out.driver, "How the autopilot drives: expert (default), average, novice or rammer")
+        ->type_name("PROFILE")
+        ->check(CLI::IsMember(DriverProfile::Names()));
     app.add_flag("--json", out.json, "With --headless --race: one JSON line with the result; with a list: a JSON array");
     app.add_flag("--list-tracks", out.listTracks, "List the tracks (id, scene, name, opponents) and exit");
     app.add_flag("--list-cars", out.listCars, "List the cars (garage position, name, mass, resistance) and exit");
@@ -183,6 +188,7 @@ int ParseCommandLine(int argc, char** argv, CommandLine& out)
         const bool list = out.listTracks || out.listCars || out.listWidgets;
         needs("--car", out.raceCar.has_value(), !out.race.empty(), "--race");
         needs("--opponents", out.raceOpponents.has_value(), !out.race.empty(), "--race");
+        needs("--driver", app.count("--driver") > 0, out.autopilot, "--autopilot");
         needs("--json", out.json, !out.race.empty() || list, "--race or a list");
     } catch (const CLI::CallForHelp& e) {
         return app.exit(e);

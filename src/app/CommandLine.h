@@ -20,6 +20,7 @@ struct CommandLine {
     std::optional<int> raceCar;     // garage position stored as "CarSelected" before the race
     std::optional<int> raceOpponents;  // opponents on the grid (default: the track's own count)
     bool autopilot = false;         // the player's car is driven through its buttons
+    std::string driver = "expert";  // the autopilot's profile (--driver): expert, average, novice, rammer
     bool json = false;              // one JSON line (or array, for the lists) instead of text
     std::string script;             // scripted input file (--script), empty: none
     bool verbose = false;           // echo every debug-log line to stderr, not only warnings and errors

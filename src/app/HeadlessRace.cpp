@@ -66,6 +66,8 @@ int RunHeadlessRace(const CommandLine& options)
     setup.car = options.raceCar;
     setup.opponents = options.raceOpponents;
     setup.autopilot = options.autopilot;
+    setup.driver = DriverProfile::Named(options.driver).value_or(DriverProfile::Expert());
+    setup.seed = options.seed;
 
     RaceResult r;
     try {
@@ -89,9 +91,11 @@ int RunHeadlessRace(const CommandLine& options)
     std::snprintf(line, sizeof line,
                   "Race on track %d with car %d and %d opponents: %s after %.2f s of game time\n"
                   "  time left %.2f s, health %d%%, opponents destroyed %d, opponents at the finish %d\n"
+                  "  position %d, contacts %d, damage dealt %.0f, kills %d, self-wrecks %d, stuck %d, closest %.1f m\n"
                   "  reward %d credits, balance %d credits\n",
                   r.track, r.car, r.opponents, r.outcome.c_str(), r.gameTime, r.timeRemaining, r.health, r.destroyed,
-                  r.opponentsFinished, r.reward, r.balance);
+                  r.opponentsFinished, r.position, r.contacts, r.damageDealt, r.kills, r.selfWrecks, r.stuck, r.minGap,
+                  r.reward, r.balance);
     summary << line;
     return 0;
 }

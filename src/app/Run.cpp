@@ -260,6 +260,7 @@ int Run(const CommandLine& options)
     // Races opened from here on (by --race or from the garage) use these options.
     TrackSceneOptions raceOptions;
     raceOptions.autopilot = options.autopilot;
+    raceOptions.driver = DriverProfile::Named(options.driver).value_or(DriverProfile::Expert());
     raceOptions.opponents = options.raceOpponents;
     SetRegisteredRaceOptions(raceOptions);
 

@@ -2,6 +2,8 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Noise.h"
+#include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/physics/WheelCollider.h"
@@ -9,6 +11,7 @@
 #include "platform/ui/Button.h"
 #include "flags/StaticVars.h"
 #include "samples/WaypointCircuit.h"
+#include "vehicles/CarController.h"
 #include "vehicles/WheelVehicle.h"
 
 #include <algorithm>
@@ -31,8 +34,11 @@ void PlayerAutopilot::Start()
     for (int b = 0; b < ButtonCount; ++b)
         if (GameObject* go = scene().Find(kButtonNames[static_cast<size_t>(b)])) buttons_[static_cast<size_t>(b)].Reset(go->GetComponent<Button>());
     Input::SetAxis("Drift", 0.f);
+    noiseSeed_ = Random::value() * 100.f;
+    for (GameObject* o : scene().FindGameObjectsWithTag("Enemy"))
+        if (o->GetComponent<CarController>()) opponents_.push_back(&o->transform());
     if (!circuit || circuit->empty()) return;
-    speedPlan_ = SpeedPlan(*circuit, corneringGrip, brakingGrip, topSpeed);
+    speedPlan_ = SpeedPlan(*circuit, corneringGrip * profile.limits, brakingGrip * profile.limits, topSpeed);
     for (const SpeedLimit& limit : speedLimits) speedPlan_.Limit(limit);
     if (vehicle) progress_ = circuit->ClosestDistance(vehicle->transform().position());
 }
@@ -139,9 +145,61 @@ void PlayerAutopilot::Set(ButtonIndex b, bool down)
     down_[b] = down;
 }
 
+void PlayerAutopilot::Want(ButtonIndex b, bool down)
+{
+    if (profile.buttonDelay <= 0.f) {
+        Set(b, down);
+        return;
+    }
+    if (wanted_[b] == down) return;
+    wanted_[b] = down;
+    pending_[b].push_back({Time::time() + profile.buttonDelay, down});
+}
+
+void PlayerAutopilot::ApplyDueChanges()
+{
+    const double now = Time::time() + 1e-6;
+    for (int b = 0; b < ButtonCount; ++b) {
+        auto& queue = pending_[static_cast<size_t>(b)];
+        while (!queue.empty() && queue.front().at <= now) {
+            Set(static_cast<ButtonIndex>(b), queue.front().down);
+            queue.pop_front();
+        }
+    }
+}
+
 void PlayerAutopilot::ReleaseAll()
 {
-    for (int b = 0; b < ButtonCount; ++b) Set(static_cast<ButtonIndex>(b), false);
+    for (int b = 0; b < ButtonCount; ++b) {
+        Set(static_cast<ButtonIndex>(b), false);
+        wanted_[static_cast<size_t>(b)] = false;
+        pending_[static_cast<size_t>(b)].clear();
+    }
+}
+
+float PlayerAutopilot::SteerError(float lock) const
+{
+    if (profile.steerError <= 0.f) return 0.f;
+    // Perlin noise stays well inside 0..1; stretched so the error reaches its bound.
+    const float n = math::Clamp((PerlinNoise(static_cast<float>(Time::time()) * 0.4f, noiseSeed_) * 2.f - 1.f) * 1.6f, -1.f, 1.f);
+    return n * profile.steerError * lock;
+}
+
+const Transform* PlayerAutopilot::RamTarget(const Transform& car) const
+{
+    const Transform* best = nullptr;
+    float bestDistance = profile.ramRange;
+    for (const Transform* o : opponents_) {
+        const auto* drivetrain = o->gameObject().GetComponent<CarController>();
+        if (!drivetrain || drivetrain->destroyed) continue;
+        const Vec3 local = car.InverseTransformPoint(o->position());
+        const float distance = glm::length(local);
+        // Ahead, within a cone it can steer into.
+        if (local.z <= 0.f || std::fabs(local.x) > local.z * 1.2f || distance >= bestDistance) continue;
+        best = o;
+        bestDistance = distance;
+    }
+    return best;
 }
 
 void PlayerAutopilot::FixedUpdate()
@@ -152,6 +210,7 @@ void PlayerAutopilot::FixedUpdate()
         return;
     }
     Drive(Time::fixedDeltaTime);
+    ApplyDueChanges();
 }
 
 void PlayerAutopilot::Drive(float dt)
@@ -161,13 +220,7 @@ void PlayerAutopilot::Drive(float dt)
     const float speed = vehicle->speed * kKmhToMs;  // m/s, forward
 
     // Progress along the route, searched near the last one.
-    float found = circuit->ClosestDistance(position, progress_, 30.f);
-    float delta = found - circuit->Wrap(progress_);
-    if (circuit->closed()) {
-        if (delta > circuit->length() * 0.5f) delta -= circuit->length();
-        if (delta < -circuit->length() * 0.5f) delta += circuit->length();
-    }
-    progress_ += delta;
+    progress_ = circuit->FollowProgress(progress_, position, 30.f);
 
     replanTimer_ -= dt;
     if (replanTimer_ <= 0.f) {
@@ -178,21 +231,23 @@ void PlayerAutopilot::Drive(float dt)
     // Steering: pure pursuit of a point on the planned line ahead.
     const float lookAhead = lookAheadBase + lookAheadTime * std::max(speed, 0.f);
     const float aimAt = progress_ + lookAhead;
-    const Vec3 aim = circuit->GetPlacement(aimAt, PlannedOffset(aimAt));
+    const Transform* ram = profile.rams ? RamTarget(car) : nullptr;
+    const Vec3 aim = ram ? ram->position() : circuit->GetPlacement(aimAt, PlannedOffset(aimAt));
     const Vec3 local = car.InverseTransformPoint(aim);
     const float alpha = std::atan2(local.x, local.z);
     const float reach = std::max(glm::length(Vec2(local.x, local.z)), 1.f);
-    const float wanted = glm::degrees(std::atan(2.f * kWheelbase * std::sin(alpha) / reach));
+    const float wanted =
+        glm::degrees(std::atan(2.f * kWheelbase * std::sin(alpha) / reach)) + SteerError(vehicle->steerAngle);
 
     // Backing out of a wall or a pile-up.
     if (backingUp_ > 0.f) {
         backingUp_ -= dt;
-        Set(Throttle, false);
-        Set(Boost, false);
-        Set(Brake, true);
-        Set(Left, backingSteer_ < 0.f);
-        Set(Right, backingSteer_ > 0.f);
-        if (backingUp_ <= 0.f) Set(Brake, false);
+        Want(Throttle, false);
+        Want(Boost, false);
+        Want(Brake, true);
+        Want(Left, backingSteer_ < 0.f);
+        Want(Right, backingSteer_ > 0.f);
+        if (backingUp_ <= 0.f) Want(Brake, false);
         return;
     }
     const bool trying = down_[Throttle];
@@ -206,11 +261,11 @@ void PlayerAutopilot::Drive(float dt)
 
     // In the air: wheels straight and off the throttle, so the car lands as it flew.
     if (!vehicle->IsGrounded()) {
-        Set(Left, false);
-        Set(Right, false);
-        Set(Throttle, false);
-        Set(Boost, false);
-        Set(Brake, false);
+        Want(Left, false);
+        Want(Right, false);
+        Want(Throttle, false);
+        Want(Boost, false);
+        Want(Brake, false);
         steerCarry_ = 0.f;
         return;
     }
@@ -234,8 +289,8 @@ void PlayerAutopilot::Drive(float dt)
         }
     }
     steerCarry_ = math::Clamp(goal - bestNext, -lock * share, lock * share);
-    Set(Left, best < 0);
-    Set(Right, best > 0);
+    Want(Left, best < 0);
+    Want(Right, best > 0);
 
     // Speed: the slowest the plan asks for over the next stretch.
     float target = topSpeed;
@@ -243,12 +298,24 @@ void PlayerAutopilot::Drive(float dt)
     if (!circuit->closed() && progress_ > circuit->length() - 5.f) target = 0.f;
     const bool accelerate = speed < target - 0.3f;
     const bool brake = speed > target + 1.2f;
-    Set(Throttle, accelerate);
-    Set(Brake, brake && !accelerate);
-    // Boost on the way out of bends and on straights, while the car points along the road.
-    const bool straight = std::fabs(wanted) < 4.f;
-    Set(Boost, accelerate && straight && speed < target - 4.f && vehicle->boost > 0.5f);
-    Set(Handbrake, false);
+    if (ram) {
+        // Into it, as hard as the car goes.
+        Want(Throttle, true);
+        Want(Brake, false);
+        Want(Boost, vehicle->boost > 0.5f);
+        Want(Handbrake, false);
+        return;
+    }
+    Want(Throttle, accelerate);
+    Want(Brake, brake && !accelerate);
+    // Boost on the way out of bends and on straights, while the car points along the
+    // road; a more careful player only where the road ahead runs straight.
+    bool boost = accelerate && std::fabs(wanted) < 4.f && speed < target - 4.f && vehicle->boost > 0.5f;
+    if (profile.boost == DriverProfile::Boost::Never) boost = false;
+    if (profile.boost == DriverProfile::Boost::StraightsOnly && boost)
+        for (float d = 0.f; d <= 60.f && boost; d += 5.f) boost = PlannedSpeed(progress_ + d) >= topSpeed * 0.98f;
+    Want(Boost, boost);
+    Want(Handbrake, false);
 }
 
 }  // namespace wl

@@ -2,9 +2,11 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
+#include "samples/DriverProfile.h"
 #include "samples/SpeedPlan.h"
 
 #include <array>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -19,7 +21,9 @@ class WheelVehicle;
 // and by setting the "Drift" axis. It follows the route's centre line, eases
 // around obstacles it sees on the road ahead, picks its speed from the bends
 // coming up and how hard the car can brake, boosts on the straights, and backs
-// out when it gets stuck against something.
+// out when it gets stuck against something. Its profile makes it a weaker player:
+// late on the buttons, off the line, wary of the grip, sparing with the boost, or
+// out to ram the opponents.
 class PlayerAutopilot : public Component {
 public:
     WaypointCircuit* circuit = nullptr;  // the route to follow (scene-set)
@@ -34,6 +38,7 @@ public:
     float obstacleBerth = 1.f;    // m more room it keeps beside them when the road allows
     float carHalfWidth = 1.f;     // m
     std::vector<SpeedLimit> speedLimits;  // stretches it takes slower (jumps), scene-set
+    DriverProfile profile;                // the player it stands for (scene-set)
 
     WheelVehicle* vehicle = nullptr;  // the player's car, found by its tag at start
 
@@ -53,8 +58,15 @@ private:
 
     void PlanAroundObstacles();
     void Set(ButtonIndex button, bool down);
+    // Asks for a button change, which the profile's delay lets happen later.
+    void Want(ButtonIndex button, bool down);
+    void ApplyDueChanges();
     void ReleaseAll();
     void Drive(float dt);
+    // Degrees of steering the profile's error adds now.
+    float SteerError(float lock) const;
+    // The nearest opponent to ram within range ahead, or null.
+    const Transform* RamTarget(const Transform& car) const;
 
     SpeedPlan speedPlan_;
     struct Avoid {
@@ -64,6 +76,14 @@ private:
     std::vector<Avoid> avoid_;
     std::array<Ref<Button>, ButtonCount> buttons_;
     std::array<bool, ButtonCount> down_{};
+    std::array<bool, ButtonCount> wanted_{};  // the latest state asked for
+    struct Change {
+        double at;  // s of game time when it happens
+        bool down;
+    };
+    std::array<std::deque<Change>, ButtonCount> pending_;
+    std::vector<Transform*> opponents_;  // every opponent car, found at start
+    float noiseSeed_ = 0.f;              // of the steering error, drawn at start
     float progress_ = 0.f;
     float replanTimer_ = 0.f;     // s until obstacles are looked at again
     float stuckTime_ = 0.f;       // s spent barely moving while trying to go

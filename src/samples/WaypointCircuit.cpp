@@ -52,6 +52,17 @@ float WaypointCircuit::Wrap(float distance) const
     return math::Clamp(distance, 0.f, len);
 }
 
+float WaypointCircuit::FollowProgress(float progress, Vec3 point, float window) const
+{
+    const float found = ClosestDistance(point, progress, window);
+    if (!closed_) return found;
+    const float len = length();
+    float delta = found - Wrap(progress);
+    if (delta > len * 0.5f) delta -= len;
+    if (delta < -len * 0.5f) delta += len;
+    return progress + delta;
+}
+
 size_t WaypointCircuit::SegmentAt(float d) const
 {
     auto it = std::upper_bound(distances_.begin(), distances_.end(), d);

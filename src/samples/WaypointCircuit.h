@@ -36,6 +36,9 @@ public:
     // The same, looking only within `window` m before and after `around` (so a
     // car's progress does not jump to a nearby part of the route).
     float ClosestDistance(Vec3 point, float around, float window) const;
+    // A car's progress (m, counting on past the start of a circuit lap after lap)
+    // brought up to its position now, searched within `window` m of the last one.
+    float FollowProgress(float progress, Vec3 point, float window) const;
     // Sideways offset of a point from the line at its closest distance (m, + right).
     float LateralOffset(Vec3 point, float distance) const;
 

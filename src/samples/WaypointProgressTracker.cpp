@@ -49,17 +49,7 @@ void WaypointProgressTracker::UpdateTarget()
     // Look for the car near its last progress only, so a route that passes close
     // to itself (a hairpin, a loop) does not make progress jump.
     const float window = 30.f + speed * Time::fixedDeltaTime * 4.f;
-    float found = circuit->ClosestDistance(transform().position(), progressDistance, window);
-    if (circuit->closed()) {
-        // Keep the progress counting up across the start of a circuit.
-        const float length = circuit->length();
-        float delta = found - circuit->Wrap(progressDistance);
-        if (delta > length * 0.5f) delta -= length;
-        if (delta < -length * 0.5f) delta += length;
-        progressDistance += delta;
-    } else {
-        progressDistance = found;
-    }
+    progressDistance = circuit->FollowProgress(progressDistance, transform().position(), window);
     if (!target) return;
     const WaypointCircuit::RoutePoint p = circuit->GetRoutePoint(progressDistance + LookAhead());
     target->SetPosition(p.position);

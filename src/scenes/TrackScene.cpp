@@ -434,6 +434,7 @@ TrackScene BuildTrackScene(Scene& scene, const TrackDefinition& track, const Tra
         out.autopilot->circuit = out.circuit;
         out.autopilot->roadHalfWidth = layout.barrierInset();
         out.autopilot->speedLimits = JumpLimits(track);
+        out.autopilot->profile = options.driver;
     }
     return out;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "samples/DriverProfile.h"
 #include "scenes/RaceUI.h"
 #include "scenes/TrackDefinition.h"
 
@@ -20,6 +21,7 @@ class WaypointCircuit;
 struct TrackSceneOptions {
     std::optional<int> opponents;  // cars on the grid instead of the track's count (up to its grid slots)
     bool autopilot = false;        // the player's car is driven through its buttons by PlayerAutopilot
+    DriverProfile driver;          // how the autopilot drives
 };
 
 // What the builder put in the scene.

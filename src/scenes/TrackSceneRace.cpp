@@ -3,6 +3,7 @@
 #include "data/DBManager.h"
 #include "data/SettingsKeys.h"
 #include "platform/core/Log.h"
+#include "platform/core/Random.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
@@ -16,9 +17,11 @@
 #include "race/FinishLine.h"
 #include "race/Opponents.h"
 #include "flags/StaticVars.h"
+#include "scenes/RaceMeter.h"
 #include "scenes/SceneList.h"
 #include "scenes/TrackScene.h"
 #include "vehicles/CarController.h"
+#include "samples/WaypointCircuit.h"
 #include "vehicles/CarDefinition.h"
 #include "vehicles/WheelVehicle.h"
 
@@ -26,7 +29,6 @@
 
 #include <cmath>
 #include <memory>
-#include <set>
 
 namespace wl {
 
@@ -48,18 +50,6 @@ std::string Outcome()
     if (StaticVars::RaceComplete) return "complete";
     return "none";
 }
-
-// Beside the finish line: remembers every opponent car that has entered it.
-class FinishWatcher : public Component {
-public:
-    std::set<const RigidBody*> opponents;
-
-    void OnTriggerEnter(Collider& other) override
-    {
-        const RigidBody* body = other.attachedRigidbody();
-        if (body && body->GetComponent<CarController>()) opponents.insert(body);
-    }
-};
 
 }  // namespace
 
@@ -85,7 +75,8 @@ RaceResult RunTrackRace(const RaceSetup& setup)
 
     // The track's registered race scene, built with this run's options (a restart
     // reloads it the same way).
-    SetRegisteredRaceOptions(TrackSceneOptions{setup.opponents, setup.autopilot});
+    SetRegisteredRaceOptions(TrackSceneOptions{setup.opponents, setup.autopilot, setup.driver});
+    if (setup.seed) Random::InitState(*setup.seed);
     if (!SceneManager::LoadSceneNow(track.sceneName)) throw RaceSetupError("the race scene " + track.sceneName + " couldn't be loaded");
     SceneManager::Frame(Time::fixedDeltaTime);
 
@@ -98,8 +89,16 @@ RaceResult RunTrackRace(const RaceSetup& setup)
     r.car = Settings::GetInt(SettingsKeys::CarSelected);
     auto* opponents = scene->FindObjectOfType<Opponents>();
     r.opponents = opponents ? static_cast<int>(opponents->opponents.size()) : 0;
-    Ref<FinishWatcher> watcher;
-    if (auto* finish = scene->FindObjectOfType<FinishLine>()) watcher.Reset(&finish->gameObject().AddComponent<FinishWatcher>());
+    r.driver = setup.autopilot ? setup.driver.name : "none";
+    r.seed = Random::seed();
+    Ref<RaceMeter> meter;
+    if (auto* finish = scene->FindObjectOfType<FinishLine>()) {
+        RaceMeter& m = finish->gameObject().AddComponent<RaceMeter>();
+        m.circuit = scene->FindObjectOfType<WaypointCircuit>();
+        if (opponents)
+            for (CarController* c : opponents->opponents) m.opponentCars.push_back(&c->gameObject());
+        meter.Reset(&m);
+    }
 
     while (Time::time() - startedAt < setup.maxGameTime && SceneManager::ActiveScene() == scene) {
         SceneManager::Frame(Time::fixedDeltaTime);
@@ -107,7 +106,17 @@ RaceResult RunTrackRace(const RaceSetup& setup)
     }
     r.gameTime = Time::time() - startedAt;
     r.outcome = Outcome();
-    if (watcher) r.opponentsFinished = static_cast<int>(watcher->opponents.size());
+    if (meter) {
+        const RaceMeter::Figures f = meter->Result();
+        r.opponentsFinished = meter->opponentsFinished();
+        r.position = f.position;
+        r.contacts = f.contacts;
+        r.damageDealt = f.damageDealt;
+        r.kills = f.kills;
+        r.selfWrecks = f.selfWrecks;
+        r.stuck = f.stuck;
+        r.minGap = f.minGap;
+    }
     if (SceneManager::ActiveScene() == scene) {
         if (auto* clock = scene->FindObjectOfType<Chronometer>()) r.timeRemaining = clock->time;
         if (auto* spawn = scene->FindObjectOfType<CarSpawn>(); spawn && spawn->vehicle) r.health = spawn->vehicle->health;
@@ -135,6 +144,15 @@ std::string RaceResultJson(const RaceResult& r)
     j["gameTime"] = rounded(r.gameTime);
     j["opponents"] = r.opponents;
     j["opponentsFinished"] = r.opponentsFinished;
+    j["position"] = r.position;
+    j["contacts"] = r.contacts;
+    j["damageDealt"] = rounded(r.damageDealt);
+    j["kills"] = r.kills;
+    j["selfWrecks"] = r.selfWrecks;
+    j["stuck"] = r.stuck;
+    j["minGap"] = rounded(r.minGap);
+    j["driver"] = r.driver;
+    j["seed"] = r.seed;
     return j.dump();
 }
 

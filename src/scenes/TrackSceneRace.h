@@ -1,4 +1,7 @@
 #pragma once
+#include "samples/DriverProfile.h"
+
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -11,6 +14,8 @@ struct RaceSetup {
     std::optional<int> car;        // garage position to store as "CarSelected" first
     std::optional<int> opponents;  // cars on the grid instead of the track's own count
     bool autopilot = false;        // the player's car is driven through its buttons
+    DriverProfile driver;          // how the autopilot drives
+    std::optional<uint32_t> seed;  // the random generator is seeded with it before the race scene loads
     double maxGameTime = 120.0;    // s of game time after the start control before giving up
 };
 
@@ -27,6 +32,17 @@ struct RaceResult {
     int reward = 0;                // credits the race added to the balance
     int balance = 0;               // credits after the race
     double gameTime = 0.0;         // s of game time from the start control to the end
+    // Between the cars (RaceMeter): the player's place, its hits on the field,
+    // wrecks and stuck opponents, and the closest it came to one.
+    int position = 1;              // 1 + opponents ahead on route progress or already finished
+    int contacts = 0;              // player-opponent collisions that did damage
+    float damageDealt = 0.f;       // health points the player's hits took from opponents
+    int kills = 0;                 // opponents destroyed within 3 s of damage from the player
+    int selfWrecks = 0;            // opponents destroyed with no recent damage from the player
+    int stuck = 0;                 // opponents that stood still for over 3 s at least once
+    float minGap = -1.f;           // m between car centres, closest to any opponent after the start (-1: none)
+    std::string driver = "expert"; // the autopilot's profile
+    uint32_t seed = 0;             // the generator's seed for the race
 };
 
 // A setup that can't be raced: no such track or car. The message is for the user.
