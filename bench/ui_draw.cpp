@@ -1,8 +1,6 @@
 // Widget drawing and sound output speed: a race HUD's widgets drawn offscreen
 // through Dear ImGui (Mesa llvmpipe here, so the GPU part is the CPU rasteriser),
 // the font bake a new window size triggers, and converting clips for the mixer.
-#include "platform/audio/AudioClips.h"
-#include "platform/audio/SdlMixerBackend.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
@@ -116,24 +114,3 @@ static void BakeFontsForANewSize(benchmark::State& state)
 }
 BENCHMARK(BakeFontsForANewSize)->Unit(benchmark::kMillisecond);
 
-static void ConvertClipsForTheMixer(benchmark::State& state)
-{
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    for (auto _ : state) {
-        std::string error;
-        auto out = SdlMixerBackend::Open(&error);
-        if (!out) {
-            state.SkipWithError(error.c_str());
-            return;
-        }
-        // Every built-in clip at three pitches: the copies a race makes first.
-        for (const std::string& name : AudioClips::names())
-            for (float pitch : {1.f, 0.3f, 1.6f}) {
-                VoiceParams p;
-                p.pitch = pitch;
-                out->Stop(out->Play(AudioClips::Get(name), p));
-            }
-        state.counters["copies"] = out->cachedCopies();
-    }
-}
-BENCHMARK(ConvertClipsForTheMixer)->Unit(benchmark::kMillisecond);

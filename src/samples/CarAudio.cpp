@@ -6,7 +6,6 @@
 #include "platform/core/Math.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
-#include "platform/render/Camera.h"
 #include "vehicles/CarController.h"
 #include "vehicles/WheelVehicle.h"
 
@@ -37,6 +36,9 @@ void CarAudio::Start()
     }
     source->loop = true;
     source->group = AudioGroup::Engine;
+    source->spatialBlend = 1.f;
+    source->minDistance = 8.f;
+    source->maxDistance = maxDistance;
     Read();
     source->pitch = math::Lerp(lowPitch, highPitch, revs_);
     source->volume = 0.f;
@@ -57,24 +59,13 @@ void CarAudio::Read()
     }
 }
 
-float CarAudio::DistanceFade() const
-{
-    const Transform* ears = listener;
-    if (!ears)
-        if (const Camera* camera = Camera::main(gameObject().scene())) ears = &camera->transform();
-    if (!ears || maxDistance <= 0.f) return 1.f;
-    const float d = glm::length(ears->position() - transform().position());
-    const float t = math::Clamp(1.f - d / maxDistance, 0.f, 1.f);
-    return t * t;
-}
-
 void CarAudio::Update()
 {
     if (!source) return;
     Read();
     source->pitch = math::Lerp(lowPitch, highPitch, revs_);
     const float loudness = math::Lerp(idleVolume, 1.f, accel_);
-    source->volume = math::Clamp(maxVolume * loudness * DistanceFade(), 0.f, 1.f);
+    source->volume = math::Clamp(maxVolume * loudness, 0.f, 1.f);
 }
 
 }  // namespace wl

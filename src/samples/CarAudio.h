@@ -12,20 +12,18 @@ class WheelVehicle;
 // to highPitch with the engine's revs and whose volume swells with the accelerator.
 // An opponent's revs and accelerator come from its drivetrain (Revs, AccelInput);
 // the player's are worked out from WheelVehicle speed and throttle through the
-// same gearbox rule. The sound fades with distance from the camera (or from
-// `listener` when set), out to maxDistance.
+// same gearbox rule. The sound is placed at the car.
 class CarAudio : public Component {
 public:
     CarController* drivetrain = nullptr;  // opponent car
     WheelVehicle* vehicle = nullptr;      // player car (read when there is no drivetrain)
     AudioSource* source = nullptr;        // made on the car's object at Start when missing
-    Transform* listener = nullptr;        // where the sound is heard; the main camera when null
 
     float lowPitch = 0.6f;       // at idle
     float highPitch = 2.2f;      // at full revs
     float idleVolume = 0.35f;    // share of maxVolume with the accelerator released
     float maxVolume = 0.6f;
-    float maxDistance = 80.f;    // m; silent beyond
+    float maxDistance = 250.f;   // m; silent beyond (the audio system places and attenuates it)
     static constexpr int kGears = 5;
 
     void Start() override;
@@ -41,7 +39,6 @@ public:
 
 private:
     void Read();
-    float DistanceFade() const;
 
     float revs_ = 0.f;
     float accel_ = 0.f;

@@ -439,6 +439,7 @@ MenuFrame BuildMenuFrame(Scene& scene, const std::string& title, bool backdrop)
     auto& soundGo = scene.CreateGameObject("MenuSound");
     auto& source = soundGo.AddComponent<AudioSource>();
     source.group = AudioGroup::UI;
+    source.priority = 0;
     f.sound = &soundGo.AddComponent<MenuSound>();
     f.sound->Source = &source;
     f.sound->Sounds = {AudioClips::Get("click")};
@@ -483,6 +484,7 @@ void BuildGarageScene(Scene& scene)
     auto& soundGo = scene.CreateGameObject("MenuSound");
     auto& source = soundGo.AddComponent<AudioSource>();
     source.group = AudioGroup::UI;
+    source.priority = 0;
     g.sound = &soundGo.AddComponent<MenuSound>();
     g.sound->Source = &source;
     g.sound->Sounds = {AudioClips::Get("click")};

@@ -46,6 +46,8 @@ void BuildCountdown(Scene& scene, RaceUI& r)
     auto& source = holder.AddComponent<AudioSource>();
     source.clip = AudioClips::Get("beep");
     source.group = AudioGroup::UI;
+    source.priority = 0;
+    source.musicDuck = 0.3f;  // the beeps stand out over the music
     source.playOnAwake = false;
     auto& cd = holder.AddComponent<Countdown>();
     cd.goClip = AudioClips::Get("go");

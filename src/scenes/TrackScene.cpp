@@ -268,6 +268,8 @@ void AddWheelEffects(Scene& scene, GameObject& car, CarController& drivetrain, c
         source.clip = AudioClips::Get("skid");
         source.loop = true;
         source.volume = 0.5f;
+        source.spatialBlend = 1.f;
+        source.minDistance = 6.f;
         effects.skidSource = &source;
         if (i >= 2) {  // skid marks from the rear wheels, which slide the most
             GameObject& trailGo = scene.CreateGameObject("SkidTrail", nullptr);

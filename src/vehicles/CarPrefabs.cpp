@@ -48,10 +48,15 @@ WheelFrictionCurve Friction(const TyreFrictionDefinition& f)
     return {f.extremumSlip, f.extremumValue, f.asymptoteSlip, f.asymptoteValue, f.stiffness};
 }
 
+// A sound heard from the car's place in the world.
 AudioSource& Sound(Scene& scene, GameObject& root, const char* name)
 {
     GameObject& go = scene.CreateGameObject(name, &root.transform());
-    return go.AddComponent<AudioSource>();
+    auto& source = go.AddComponent<AudioSource>();
+    source.spatialBlend = 1.f;
+    source.minDistance = 6.f;
+    source.priority = 64;  // impacts, scrapes, boost and explosions before engines
+    return source;
 }
 
 using AttachPart = void (*)(GameObject&, int, const CarBodyShape&, std::shared_ptr<Material>);

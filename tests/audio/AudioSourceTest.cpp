@@ -176,9 +176,15 @@ TEST_F(AudioTest, PitchVolumeAndMuteReachTheOutput)
     ASSERT_NE(v, nullptr);
     EXPECT_FLOAT_EQ(v->params.pitch, 0.3f);
     EXPECT_FLOAT_EQ(v->params.volume, 0.5f);
+    // Muted, it gives up its output voice but keeps playing; unmuted, it takes one again.
     source->mute = true;
     run.Step();
-    EXPECT_FLOAT_EQ(v->params.volume, 0.f);
+    EXPECT_EQ(output->voice(1), nullptr);
+    EXPECT_TRUE(source->isPlaying());
+    source->mute = false;
+    run.Step();
+    ASSERT_NE(output->voice(2), nullptr);
+    EXPECT_FLOAT_EQ(output->voice(2)->params.volume, 0.5f);
 }
 
 // A source's group level and the master level scale what it plays, while it plays.
@@ -197,8 +203,8 @@ TEST_F(AudioTest, GroupAndMasterLevelsScaleTheVoice)
     AudioMix::SetLevel(AudioGroup::Engine, 7.f);  // levels are clamped to 0..1
     AudioMix::SetMasterLevel(-1.f);
     EXPECT_FLOAT_EQ(AudioMix::level(AudioGroup::Engine), 1.f);
-    run.Step();
-    EXPECT_FLOAT_EQ(v->params.volume, 0.f);
+    EXPECT_FLOAT_EQ(AudioMix::masterLevel(), 0.f);
+    EXPECT_FLOAT_EQ(source->audibility(), 0.f);
 }
 
 TEST_F(AudioTest, DisabledSourcesPlayNothingAndPlayOnAwakeStartsOnEnable)

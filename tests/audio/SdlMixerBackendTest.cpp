@@ -3,6 +3,7 @@
 #include "platform/audio/AudioClips.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/MasterLimiter.h"
 #include "platform/audio/SdlMixerBackend.h"
 #include "platform/core/Log.h"
 #include "support/TestSupport.h"
@@ -10,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
+#include <cstring>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -46,7 +49,46 @@ protected:
         return output_.get();
     }
 
+    // Opens SDL's disk driver, which writes the mixed output (float stereo) to a file.
+    SdlMixerBackend* Record(int frequency)
+    {
+        recording_ = std::make_unique<test::TempDir>();
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", (*recording_ / "out.raw").c_str(), 1);
+        SdlMixerBackend::Options o;
+        o.frequency = frequency;
+        o.chunkSize = 512;
+        SdlMixerBackend* out = Open(o);
+        unsetenv("SDL_DISKAUDIOFILE");
+        return out;
+    }
+    struct Stereo {
+        std::vector<float> left, right;
+    };
+    // Closes the device, so the file is complete, and reads what it wrote.
+    Stereo Recorded()
+    {
+        output_.reset();
+        std::ifstream in(*recording_ / "out.raw", std::ios::binary);
+        const std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        Stereo s;
+        for (size_t i = 0; i + 7 < bytes.size(); i += 8) {
+            float frame[2];
+            std::memcpy(frame, bytes.data() + i, sizeof frame);
+            s.left.push_back(frame[0]);
+            s.right.push_back(frame[1]);
+        }
+        return s;
+    }
+    static double Rms(const std::vector<float>& x)
+    {
+        double sum = 0.0;
+        for (float v : x) sum += static_cast<double>(v) * v;
+        return x.empty() ? 0.0 : std::sqrt(sum / static_cast<double>(x.size()));
+    }
+
     std::unique_ptr<SdlMixerBackend> output_;
+    std::unique_ptr<test::TempDir> recording_;
 };
 
 #define WL_REQUIRE_AUDIO(out, ...)                                                  \
@@ -86,35 +128,20 @@ TEST_F(SdlMixer, VoicesPlayPauseResumeAndStopOnMixerChannels)
     EXPECT_EQ(out->voiceCount(), 1);
 }
 
-TEST_F(SdlMixer, PitchPlaysAResampledCopyMadeOncePerStep)
+// Pitch is continuous: any value plays on the voice's channel; 0 stands it still.
+TEST_F(SdlMixer, PitchGlidesOnTheSameChannelAndZeroStandsStill)
 {
     WL_REQUIRE_AUDIO(out);
-    const AudioClipPtr clip = AudioClips::Get("engine");
-    const VoiceId a = out->Play(clip, Looping(1.f));
-    EXPECT_EQ(out->cachedCopies(), 1);
-    out->SetPitch(a, 1.004f);  // same 1/48-octave step: the channel carries on
-    EXPECT_EQ(out->cachedCopies(), 1);
-    out->SetPitch(a, 1.5f);
-    EXPECT_EQ(out->cachedCopies(), 2);
-    EXPECT_TRUE(out->IsSounding(a));
-    const VoiceId b = out->Play(clip, Looping(1.5f));  // shares the copy
-    EXPECT_EQ(out->cachedCopies(), 2);
-    EXPECT_TRUE(out->IsSounding(b));
-
-    // Pitch 0 stands the voice still (silent); moving again picks it up.
+    const VoiceId a = out->Play(AudioClips::Get("engine"), Looping(1.f));
+    for (float pitch : {1.004f, 1.5f, 0.3f, -1.5f}) {
+        out->SetPitch(a, pitch);
+        EXPECT_TRUE(out->IsSounding(a)) << pitch;
+    }
     out->SetPitch(a, 0.f);
     EXPECT_FALSE(out->IsSounding(a));
     out->SetPitch(a, 0.3f);
     EXPECT_TRUE(out->IsSounding(a));
-    // Negative pitch plays at its size.
-    out->SetPitch(b, -1.5f);
-    EXPECT_TRUE(out->IsSounding(b));
-    EXPECT_EQ(out->cachedCopies(), 3);
-
-    EXPECT_FLOAT_EQ(SdlMixerBackend::QuantizedPitch(1.f), 1.f);
-    EXPECT_FLOAT_EQ(SdlMixerBackend::QuantizedPitch(2.f), 2.f);
-    EXPECT_NEAR(SdlMixerBackend::QuantizedPitch(0.3f), 0.3f, 0.3f * 0.01f);
-    EXPECT_FLOAT_EQ(SdlMixerBackend::QuantizedPitch(0.f), 0.f);
+    EXPECT_EQ(out->soundingCount(), 1);
 }
 
 TEST_F(SdlMixer, ShortSoundsEndByThemselvesAndChannelsGrowWhenAllAreBusy)
@@ -165,7 +192,6 @@ TEST_F(SdlMixer, SourcesDriveTheOutputThroughTheGlobalPauseAndPitch)
     source->pitch = 0.3f;  // the Escape slow motion
     run.Step();
     EXPECT_EQ(out->soundingCount(), 1);
-    EXPECT_EQ(out->cachedCopies(), 2);
 
     source->Stop();
     run.Step();
@@ -178,15 +204,7 @@ TEST_F(SdlMixer, SoundReachesTheDeviceAtItsPitch)
     // The 0.15 s 880 Hz beep, written by SDL's disk driver: at pitch 0.5 it lasts
     // twice as long an octave lower.
     for (const float pitch : {1.f, 0.5f}) {
-        test::TempDir dir;
-        const auto file = dir / "out.raw";
-        setenv("SDL_AUDIODRIVER", "disk", 1);
-        setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
-        SdlMixerBackend::Options o;
-        o.frequency = 22050;
-        o.chunkSize = 512;
-        SdlMixerBackend* out = Open(o);
-        unsetenv("SDL_DISKAUDIOFILE");
+        SdlMixerBackend* out = Record(22050);
         if (!out) GTEST_SKIP() << "SDL's disk audio driver could not be opened";
         VoiceParams p;
         p.pitch = pitch;
@@ -194,22 +212,57 @@ TEST_F(SdlMixer, SoundReachesTheDeviceAtItsPitch)
         EXPECT_TRUE(out->IsSounding(beep));
         Wait(450);
         const int rate = out->deviceFrequency();
-        output_.reset();  // closes the device, so the file is complete
-
-        std::ifstream in(file, std::ios::binary);
-        const std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        std::vector<int> left;  // 16-bit stereo: every other sample
-        for (size_t i = 0; i + 3 < bytes.size(); i += 4)
-            left.push_back(static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) | (static_cast<uint8_t>(bytes[i + 1]) << 8)));
+        const Stereo sound = Recorded();
+        const auto& left = sound.left;
         size_t first = left.size(), last = 0;
         for (size_t i = 0; i < left.size(); ++i)
-            if (std::abs(left[i]) > 4000) first = std::min(first, i), last = i;
+            if (std::fabs(left[i]) > 0.12f) first = std::min(first, i), last = i;
         ASSERT_LT(first, last) << "the beep's samples were written out";
         int crossings = 0;
         for (size_t i = first + 1; i <= last; ++i) crossings += (left[i - 1] < 0) != (left[i] < 0);
         const double seconds = static_cast<double>(last - first) / rate;
         EXPECT_NEAR(seconds, 0.15 / pitch, 0.03 / pitch) << "pitch " << pitch;
         EXPECT_NEAR(crossings / 2.0 / seconds, 880.0 * pitch, 880.0 * pitch * 0.05) << "pitch " << pitch;
+    }
+}
+
+// Sixteen full-volume loops sum to several times full scale; the master limiter
+// keeps every written sample under its ceiling.
+TEST_F(SdlMixer, ALoudPileOfVoicesNeverClips)
+{
+    SdlMixerBackend* out = Record(22050);
+    if (!out) GTEST_SKIP() << "SDL's disk audio driver could not be opened";
+    for (int i = 0; i < 16; ++i) out->Play(AudioClips::Get("engine"), Looping(1.f + 0.01f * static_cast<float>(i)));
+    Wait(400);
+    EXPECT_LT(out->limiterReductionDb(), -6.f);
+    const Stereo sound = Recorded();
+    float peak = 0.f;
+    for (const auto* channel : {&sound.left, &sound.right})
+        for (float x : *channel) peak = std::max(peak, std::fabs(x));
+    EXPECT_GT(peak, 0.5f) << "the pile was heard";
+    EXPECT_LE(peak, MasterLimiter::Settings{}.ceiling + 1e-4f);
+}
+
+// A placed voice is panned: from the left (270 degrees)
+// it is louder in the left channel, from the right in the right one.
+TEST_F(SdlMixer, PlacedVoicesArePannedTowardsTheirSide)
+{
+    for (const float angle : {270.f, 90.f}) {
+        SdlMixerBackend* out = Record(22050);
+        if (!out) GTEST_SKIP() << "SDL's disk audio driver could not be opened";
+        VoiceParams p = Looping();
+        p.volume = 0.3f;
+        p.placed = true;
+        p.angle = angle;
+        out->Play(AudioClips::Get("engine"), p);
+        Wait(300);
+        const Stereo sound = Recorded();
+        const double left = Rms(sound.left), right = Rms(sound.right);
+        ASSERT_GT(left + right, 0.01) << "the voice was heard";
+        if (angle > 180.f)
+            EXPECT_GT(left, 2.0 * right);
+        else
+            EXPECT_GT(right, 2.0 * left);
     }
 }
 

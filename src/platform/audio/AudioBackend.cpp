@@ -43,6 +43,23 @@ void SilentAudioBackend::SetPitch(VoiceId voice, float pitch)
     if (auto it = voices_.find(voice); it != voices_.end()) it->second.params.pitch = pitch;
 }
 
+void SilentAudioBackend::SetPlacement(VoiceId voice, bool placed, float angle)
+{
+    if (auto it = voices_.find(voice); it != voices_.end()) {
+        it->second.params.placed = placed;
+        it->second.params.angle = angle;
+    }
+}
+
+// Plays what exists, as the real output does.
+bool SilentAudioBackend::PlayMusic(const std::filesystem::path& file, float)
+{
+    std::error_code ec;
+    music_ = std::filesystem::is_regular_file(file, ec) ? file : std::filesystem::path{};
+    musicPaused_ = false;
+    return !music_.empty();
+}
+
 const SilentAudioBackend::Voice* SilentAudioBackend::voice(VoiceId id) const
 {
     auto it = voices_.find(id);

@@ -2,6 +2,7 @@
 #include "platform/audio/AudioClip.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -19,6 +20,8 @@ struct VoiceParams {
     bool loop = false;
     float startTime = 0.f;  // s into the clip
     bool paused = false;
+    bool placed = false;    // heard from a direction (false: straight through)
+    float angle = 0.f;      // degrees clockwise from straight ahead (90 right, 270 left)
 };
 
 // The sound output the sources drive: one voice per playing sound. The model
@@ -32,6 +35,14 @@ public:
     virtual void SetPaused(VoiceId voice, bool paused) = 0;
     virtual void SetVolume(VoiceId voice, float volume) = 0;
     virtual void SetPitch(VoiceId voice, float pitch) = 0;
+    virtual void SetPlacement(VoiceId voice, bool placed, float angle) = 0;
+
+    // One music stream beside the voices. It loops; a file that names loop points
+    // (LOOPSTART/LOOPLENGTH tags) plays its intro once. False when it can't be played.
+    virtual bool PlayMusic(const std::filesystem::path& file, float fadeIn) = 0;  // s
+    virtual void StopMusic(float fadeOut) = 0;                                    // s
+    virtual void SetMusicVolume(float volume) = 0;                                // 0..1
+    virtual void SetMusicPaused(bool paused) = 0;
 
     // The process-wide output; silent until another one is installed.
     static AudioBackend& Current();
@@ -53,15 +64,26 @@ public:
     void SetPaused(VoiceId voice, bool paused) override;
     void SetVolume(VoiceId voice, float volume) override;
     void SetPitch(VoiceId voice, float pitch) override;
+    void SetPlacement(VoiceId voice, bool placed, float angle) override;
+    bool PlayMusic(const std::filesystem::path& file, float fadeIn) override;
+    void StopMusic(float) override { music_.clear(); }
+    void SetMusicVolume(float volume) override { musicVolume_ = volume; }
+    void SetMusicPaused(bool paused) override { musicPaused_ = paused; }
 
     int voiceCount() const { return static_cast<int>(voices_.size()); }
     const Voice* voice(VoiceId id) const;
     int playCount() const { return playCount_; }  // voices started since it was made
+    const std::filesystem::path& music() const { return music_; }  // empty when none plays
+    float musicVolume() const { return musicVolume_; }
+    bool musicPaused() const { return musicPaused_; }
 
 private:
     std::map<VoiceId, Voice> voices_;
     VoiceId lastId_ = 0;
     int playCount_ = 0;
+    std::filesystem::path music_;
+    float musicVolume_ = 1.f;
+    bool musicPaused_ = false;
 };
 
 }  // namespace wl

@@ -93,31 +93,54 @@ void AudioSource::SetTime(float seconds)
     Start(*main_);
 }
 
+float AudioSource::audibility() const
+{
+    if (mute) return 0.f;
+    const float distance = 1.f + (placement_.gain - 1.f) * std::clamp(spatialBlend, 0.f, 1.f);
+    return std::clamp(volume, 0.f, 1.f) * std::clamp(AudioListener::volume, 0.f, 1.f) * AudioMix::Gain(group) * distance;
+}
+
 VoiceParams AudioSource::Wanted(const Voice& v) const
 {
     VoiceParams p;
-    p.volume = mute ? 0.f : std::clamp(volume, 0.f, 1.f) * v.volumeScale * std::clamp(AudioListener::volume, 0.f, 1.f) *
-                                 AudioMix::Gain(group);
-    p.pitch = pitch;
+    p.volume = audibility() * v.volumeScale;
+    const bool placed = spatialBlend > 0.f;
+    p.pitch = pitch * (placed ? placement_.doppler : 1.f);
     p.loop = v.loop;
     p.startTime = v.time;
     p.paused = paused_ || (AudioListener::pause && !ignoreListenerPause);
+    p.placed = spatialBlend >= 0.5f;
+    p.angle = placement_.angle;
     return p;
 }
 
 void AudioSource::Start(Voice& v)
 {
     v.sent = Wanted(v);
-    v.id = AudioBackend::Current().Play(v.clip, v.sent);
+    v.id = placement_.heard ? AudioBackend::Current().Play(v.clip, v.sent) : 0;
 }
 
 void AudioSource::Sync(Voice& v)
 {
-    const VoiceParams want = Wanted(v);
+    // A voice the cap holds back gives up its output and takes it again, at its
+    // place in the clip, once heard.
+    if (!placement_.heard) {
+        StopVoice(v);
+        return;
+    }
+    if (!v.id) {
+        Start(v);
+        return;
+    }
+    VoiceParams want = Wanted(v);
     AudioBackend& out = AudioBackend::Current();
     if (want.paused != v.sent.paused) out.SetPaused(v.id, want.paused);
     if (want.volume != v.sent.volume) out.SetVolume(v.id, want.volume);
     if (want.pitch != v.sent.pitch) out.SetPitch(v.id, want.pitch);
+    if (want.placed != v.sent.placed || std::fabs(want.angle - v.sent.angle) >= 1.f)
+        out.SetPlacement(v.id, want.placed, want.angle);
+    else
+        want.angle = v.sent.angle;  // not sent: compare the next angle with what was
     v.sent = want;
 }
 

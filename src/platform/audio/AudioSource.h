@@ -32,6 +32,33 @@ public:
     bool ignoreListenerPause = false;
     AudioGroup group = AudioGroup::Effects;  // whose level scales it
 
+    // Placement in the world. 0 plays the sound as it is (interface, countdown);
+    // 1 hears it from the object's position relative to the listener: panned to its
+    // side, quieter with distance and shifted in pitch by its closing speed.
+    float spatialBlend = 0.f;
+    float minDistance = 5.f;     // m; full volume this close
+    float maxDistance = 250.f;   // m; silent from here on
+    float dopplerLevel = 1.f;    // 0 no pitch shift, 1 the real one
+    // The voice cap keeps the sounds with the lowest priority number first (0 most
+    // important, 256 least), the loudest among equals; the others wait silently.
+    int priority = 128;
+    // While it plays, the music is held down to this level (1 leaves it alone).
+    float musicDuck = 1.f;
+
+    // Where the audio system heard it this frame.
+    struct Placement {
+        float gain = 1.f;     // distance attenuation, 0..1
+        float angle = 0.f;    // degrees clockwise from the listener's forward
+        float doppler = 1.f;  // pitch factor
+        bool heard = true;    // false while the voice cap holds it back
+    };
+    void SetPlacement(const Placement& placement) { placement_ = placement; }
+    const Placement& placement() const { return placement_; }
+    // How loud it is now at the listener: volume x group and master level x distance
+    // gain (0 when muted); what the voice cap ranks by.
+    float audibility() const;
+    int voiceCount() const { return (main_ ? 1 : 0) + static_cast<int>(oneShots_.size()); }
+
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
@@ -74,6 +101,7 @@ private:
     // Advances one voice; false when it has ended.
     bool AdvanceVoice(Voice& v, float realDelta);
 
+    Placement placement_;
     std::optional<Voice> main_;
     std::vector<Voice> oneShots_;
     bool paused_ = false;

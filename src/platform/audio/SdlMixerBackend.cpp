@@ -11,18 +11,29 @@
 
 namespace wl {
 
-struct SdlMixerBackend::Pcm {
-    std::vector<uint8_t> bytes;  // device format, interleaved
-    int64_t frames = 0;
+// What the audio thread reads and writes while a voice's channel mixes. The game
+// thread sets the targets; the audio thread ramps towards them.
+struct SdlMixerBackend::Playback {
+    AudioClipPtr clip;                 // its samples never change
+    double step = 1.0;                 // clip frames per device frame at pitch 1
+    double position = 0.0;             // clip frames; audio thread only once playing
+    float gainNow = 0.f;               // audio thread: gain at the end of the last block
+    float pitchNow = 1.f;              // audio thread
+    bool started = false;              // audio thread: first block takes the targets as they are
+    int outChannels = 2;
+    std::atomic<float> gain{1.f};      // target
+    std::atomic<float> pitch{1.f};     // target, >= 0
+    std::atomic<bool> loop{false};
+    std::atomic<bool> finished{false};
 };
 
 namespace {
 
-// Most bytes of converted copies kept when no voice uses them.
-constexpr size_t CacheBudget = 64u << 20;
 constexpr int MaxMixChannels = 512;
+constexpr int SilentFrames = 4096;
 
 bool g_open = false;
+int g_busChannels = 2;  // interleaved channels of the mixed output
 
 // Voice ids are unique across outputs, so an id a source kept from the previous
 // output never names a voice of this one.
@@ -32,13 +43,84 @@ VoiceId NextVoiceId()
     return ++last;
 }
 
-int ChunkVolume(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME)); }
+float Sample(const std::vector<float>& s, int channels, int64_t frame, int channel)
+{
+    return s[static_cast<size_t>(frame * channels + std::min(channel, channels - 1))];
+}
+
+// The channel effect: writes the voice's clip over the silent chunk.
+void RenderVoice(int, void* stream, int len, void* udata)
+{
+    auto& p = *static_cast<SdlMixerBackend::Playback*>(udata);
+    float* out = static_cast<float*>(stream);
+    const int outChannels = p.outChannels;
+    const int frames = len / static_cast<int>(sizeof(float)) / outChannels;
+    const auto& samples = p.clip->samples();
+    const int clipChannels = p.clip->channels();
+    const int64_t clipFrames = p.clip->sampleFrames();
+    const float gainTarget = p.gain.load(std::memory_order_relaxed);
+    const float pitchTarget = p.pitch.load(std::memory_order_relaxed);
+    const bool loop = p.loop.load(std::memory_order_relaxed);
+    if (!p.started) {
+        p.gainNow = gainTarget;
+        p.pitchNow = pitchTarget;
+        p.started = true;
+    }
+    const float gainStep = (gainTarget - p.gainNow) / static_cast<float>(std::max(frames, 1));
+    const float pitchStep = (pitchTarget - p.pitchNow) / static_cast<float>(std::max(frames, 1));
+    float gain = p.gainNow;
+    float pitch = p.pitchNow;
+    bool ended = p.finished.load(std::memory_order_relaxed) || clipFrames <= 0;
+    for (int f = 0; f < frames; ++f) {
+        gain += gainStep;
+        pitch += pitchStep;
+        float* frame = out + static_cast<size_t>(f) * static_cast<size_t>(outChannels);
+        if (ended) {
+            std::fill(frame, frame + outChannels, 0.f);
+            continue;
+        }
+        const int64_t i0 = static_cast<int64_t>(p.position);
+        const float t = static_cast<float>(p.position - static_cast<double>(i0));
+        int64_t i1 = i0 + 1;
+        if (i1 >= clipFrames) i1 = loop ? 0 : clipFrames - 1;
+        for (int c = 0; c < outChannels; ++c) {
+            const float a = Sample(samples, clipChannels, i0, c % std::max(clipChannels, 1));
+            const float b = Sample(samples, clipChannels, i1, c % std::max(clipChannels, 1));
+            frame[c] = (a + (b - a) * t) * gain;
+        }
+        p.position += p.step * static_cast<double>(pitch);
+        if (p.position >= static_cast<double>(clipFrames)) {
+            if (loop) {
+                p.position = std::fmod(p.position, static_cast<double>(clipFrames));
+            } else {
+                ended = true;
+                p.finished.store(true, std::memory_order_relaxed);
+            }
+        }
+    }
+    p.gainNow = gainTarget;
+    p.pitchNow = pitchTarget;
+}
+
+void RunLimiter(void* udata, Uint8* stream, int len)
+{
+    auto* limiter = static_cast<MasterLimiter*>(udata);
+    const int frames = len / static_cast<int>(sizeof(float)) / g_busChannels;
+    limiter->Process(reinterpret_cast<float*>(stream), frames, g_busChannels);
+}
+
+float PitchOf(float pitch) { return std::min(std::fabs(pitch), SdlMixerBackend::MaxPitch); }
 
 }  // namespace
 
 void SdlMixerBackend::ChunkDeleter::operator()(Mix_Chunk* chunk) const
 {
     if (chunk) Mix_FreeChunk(chunk);  // also stops any channel still playing it
+}
+
+void SdlMixerBackend::MusicDeleter::operator()(Mix_Music* music) const
+{
+    if (music) Mix_FreeMusic(music);
 }
 
 std::unique_ptr<SdlMixerBackend> SdlMixerBackend::Open(const Options& options, std::string* error)
@@ -49,7 +131,9 @@ std::unique_ptr<SdlMixerBackend> SdlMixerBackend::Open(const Options& options, s
     };
     if (g_open) return fail("the audio device is already open");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return fail(std::string("can't start SDL audio: ") + SDL_GetError());
-    if (Mix_OpenAudio(options.frequency, MIX_DEFAULT_FORMAT, options.channels, options.chunkSize) != 0) {
+    // Float samples: the channels sum with headroom, and the limiter brings the sum
+    // under full scale before SDL converts it for the device.
+    if (Mix_OpenAudio(options.frequency, AUDIO_F32SYS, options.channels, options.chunkSize) != 0) {
         std::string why = std::string("can't open the audio device: ") + Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return fail(why);
@@ -57,9 +141,18 @@ std::unique_ptr<SdlMixerBackend> SdlMixerBackend::Open(const Options& options, s
     std::unique_ptr<SdlMixerBackend> b(new SdlMixerBackend());
     g_open = true;
     Mix_QuerySpec(&b->deviceFrequency_, &b->deviceFormat_, &b->deviceChannels_);
-    b->bytesPerFrame_ = static_cast<int>(SDL_AUDIO_BITSIZE(b->deviceFormat_) / 8) * b->deviceChannels_;
+    if (b->deviceFormat_ != AUDIO_F32SYS) {
+        b.reset();
+        return fail("the audio device does not mix float samples");
+    }
+    Mix_Init(MIX_INIT_OGG);
+    b->silence_.assign(static_cast<size_t>(SilentFrames) * sizeof(float) * static_cast<size_t>(b->deviceChannels_), 0);
+    b->silentChunk_.reset(Mix_QuickLoad_RAW(b->silence_.data(), static_cast<Uint32>(b->silence_.size())));
     const int channels = Mix_AllocateChannels(std::clamp(options.mixChannels, 1, MaxMixChannels));
     b->channelOwner_.assign(static_cast<size_t>(std::max(channels, 0)), 0);
+    b->limiter_ = std::make_unique<MasterLimiter>(b->deviceFrequency_);
+    g_busChannels = std::max(b->deviceChannels_, 1);
+    Mix_SetPostMix(RunLimiter, b->limiter_.get());
     const char* driver = SDL_GetCurrentAudioDriver();
     Log::Info("Sound on " + std::string(driver ? driver : "?") + " at " + std::to_string(b->deviceFrequency_) + " Hz, " +
               std::to_string(b->deviceChannels_) + " channels, " + std::to_string(channels) + " voices");
@@ -80,24 +173,16 @@ bool SdlMixerBackend::InstallDefault()
 
 SdlMixerBackend::~SdlMixerBackend()
 {
-    Mix_HaltChannel(-1);
+    Mix_HaltMusic();
+    music_.reset();
+    Mix_HaltChannel(-1);  // removes every channel's effects before their voices go
     voices_.clear();
-    cache_.clear();
+    Mix_SetPostMix(nullptr, nullptr);
+    silentChunk_.reset();
     Mix_CloseAudio();
+    Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     g_open = false;
-}
-
-int SdlMixerBackend::StepOf(float pitch)
-{
-    const float p = std::clamp(std::fabs(pitch), MinPitch, MaxPitch);
-    return static_cast<int>(std::lround(std::log2(p) * PitchStepsPerOctave));
-}
-
-float SdlMixerBackend::QuantizedPitch(float pitch)
-{
-    if (!(std::fabs(pitch) >= MinPitch)) return 0.f;
-    return std::exp2(static_cast<float>(StepOf(pitch)) / PitchStepsPerOctave);
 }
 
 SdlMixerBackend::Voice* SdlMixerBackend::Find(VoiceId id)
@@ -106,17 +191,18 @@ SdlMixerBackend::Voice* SdlMixerBackend::Find(VoiceId id)
     return it == voices_.end() ? nullptr : &it->second;
 }
 
-bool SdlMixerBackend::OnChannel(const Voice& v) const
+const SdlMixerBackend::Voice* SdlMixerBackend::Find(VoiceId id) const
 {
-    return v.channel >= 0 && static_cast<size_t>(v.channel) < channelOwner_.size() &&
-           channelOwner_[static_cast<size_t>(v.channel)] == v.id && Mix_Playing(v.channel) &&
-           Mix_GetChunk(v.channel) == v.chunk.get();
+    auto it = voices_.find(id);
+    return it == voices_.end() ? nullptr : &it->second;
 }
+
+bool SdlMixerBackend::Finished(const Voice& v) const { return v.playback->finished.load(std::memory_order_relaxed); }
 
 bool SdlMixerBackend::IsSounding(VoiceId id) const
 {
-    auto it = voices_.find(id);
-    return it != voices_.end() && OnChannel(it->second) && !Mix_Paused(it->second.channel);
+    const Voice* v = Find(id);
+    return v && v->channel >= 0 && !v->paused && !Finished(*v) && v->playback->pitch.load() > 0.f;
 }
 
 int SdlMixerBackend::soundingCount() const
@@ -124,167 +210,32 @@ int SdlMixerBackend::soundingCount() const
     return static_cast<int>(std::count_if(voices_.begin(), voices_.end(), [&](const auto& kv) { return IsSounding(kv.first); }));
 }
 
-double SdlMixerBackend::PositionNow(const Voice& v) const
-{
-    if (v.channel < 0 || v.params.paused) return v.position;
-    const double elapsed = std::chrono::duration<double>(Clock::now() - v.since).count();
-    return v.position + elapsed * std::exp2(static_cast<double>(v.step) / PitchStepsPerOctave);
-}
-
 void SdlMixerBackend::Release(Voice& v)
 {
-    if (v.channel >= 0 && static_cast<size_t>(v.channel) < channelOwner_.size() &&
-        channelOwner_[static_cast<size_t>(v.channel)] == v.id) {
-        if (Mix_GetChunk(v.channel) == v.chunk.get()) Mix_HaltChannel(v.channel);
-        channelOwner_[static_cast<size_t>(v.channel)] = 0;
-    }
+    if (v.channel < 0) return;
+    Mix_HaltChannel(v.channel);  // its effects are removed with it, under the audio lock
+    channelOwner_[static_cast<size_t>(v.channel)] = 0;
     v.channel = -1;
-    v.chunk.reset();
-    v.rotated.clear();
-    v.pcm.reset();
 }
 
-void SdlMixerBackend::Refresh(Voice& v)
+void SdlMixerBackend::ApplyPlacement(const Voice& v)
 {
-    if (v.channel < 0 || OnChannel(v)) return;
-    // The mixer got to the end of a sound that does not loop.
-    v.position = PositionNow(v);
-    Release(v);
-    if (!v.params.loop) v.finished = true;
-}
-
-std::shared_ptr<SdlMixerBackend::Pcm> SdlMixerBackend::CopyFor(const AudioClipPtr& clip, int step)
-{
-    const auto key = std::make_pair(clip.get(), step);
-    if (auto it = cache_.find(key); it != cache_.end()) {
-        if (it->second.clip.lock() == clip) {
-            it->second.lastUse = ++useCounter_;
-            return it->second.pcm;
-        }
-        cache_.erase(it);  // a gone clip's memory was reused by this one
+    if (v.channel < 0) return;
+    // SDL2_mixer's panning effect (its positional one mis-pans float output), by the
+    // side the sound comes from; a
+    // sound from behind is a little duller (quieter) than one ahead. The sources
+    // attenuate by distance themselves. Both sides at full removes the effect.
+    Uint8 left = 255, right = 255;
+    if (v.placed) {
+        const float radians = v.angle * 0.01745329f;
+        const float side = std::sin(radians);               // -1 left .. 1 right
+        const float rear = std::cos(radians) < 0.f ? 0.85f + 0.15f * (1.f + std::cos(radians)) : 1.f;
+        const float theta = (side + 1.f) * 0.25f * 3.14159265f;  // 0 all left .. pi/2 all right
+        // Scaled so a sound straight ahead keeps full level on both sides.
+        left = static_cast<Uint8>(std::lround(255.f * std::min(1.f, std::cos(theta) * 1.41421356f) * rear));
+        right = static_cast<Uint8>(std::lround(255.f * std::min(1.f, std::sin(theta) * 1.41421356f) * rear));
     }
-    // Declaring the clip's rate `speed` times higher makes the resampler play it
-    // that much faster (and higher) at the device's rate.
-    const double speed = std::exp2(static_cast<double>(step) / PitchStepsPerOctave);
-    const int sourceRate = std::max(1, static_cast<int>(std::lround(clip->frequency() * speed)));
-    SDL_AudioStream* stream = SDL_NewAudioStream(AUDIO_F32SYS, static_cast<Uint8>(clip->channels()), sourceRate,
-                                                 deviceFormat_, static_cast<Uint8>(deviceChannels_), deviceFrequency_);
-    if (!stream) {
-        Log::Error("Sound: can't convert clip '" + clip->name() + "': " + SDL_GetError());
-        return nullptr;
-    }
-    auto pcm = std::make_shared<Pcm>();
-    const auto& samples = clip->samples();
-    const bool put = samples.empty() ||
-                     SDL_AudioStreamPut(stream, samples.data(), static_cast<int>(samples.size() * sizeof(float))) == 0;
-    if (put && SDL_AudioStreamFlush(stream) == 0) {
-        pcm->bytes.resize(static_cast<size_t>(std::max(0, SDL_AudioStreamAvailable(stream))));
-        const int got = pcm->bytes.empty() ? 0 : SDL_AudioStreamGet(stream, pcm->bytes.data(), static_cast<int>(pcm->bytes.size()));
-        pcm->frames = bytesPerFrame_ > 0 ? std::max(0, got) / bytesPerFrame_ : 0;
-        pcm->bytes.resize(static_cast<size_t>(pcm->frames * bytesPerFrame_));
-    } else {
-        Log::Error("Sound: can't convert clip '" + clip->name() + "': " + SDL_GetError());
-    }
-    SDL_FreeAudioStream(stream);
-    cache_[key] = {clip, pcm, ++useCounter_};
-    TrimCache();
-    return pcm;
-}
-
-void SdlMixerBackend::TrimCache()
-{
-    std::erase_if(cache_, [](const auto& kv) { return kv.second.clip.expired() && kv.second.pcm.use_count() == 1; });
-    size_t total = 0;
-    for (const auto& [key, entry] : cache_) total += entry.pcm->bytes.size();
-    while (total > CacheBudget) {
-        auto oldest = cache_.end();
-        for (auto it = cache_.begin(); it != cache_.end(); ++it)
-            if (it->second.pcm.use_count() == 1 && (oldest == cache_.end() || it->second.lastUse < oldest->second.lastUse))
-                oldest = it;
-        if (oldest == cache_.end()) return;  // every copy is playing
-        total -= oldest->second.pcm->bytes.size();
-        cache_.erase(oldest);
-    }
-}
-
-void SdlMixerBackend::Start(Voice& v)
-{
-    Release(v);
-    v.since = Clock::now();
-    if (v.finished) return;
-    // Paused and standing-still voices wait off the mixer.
-    if (v.params.paused || !(std::fabs(v.params.pitch) >= MinPitch)) return;
-    const double length = v.clip->length();
-    if (length <= 0.0) {
-        v.finished = true;
-        return;
-    }
-    double position = std::max(0.0, v.position);
-    if (v.params.loop) {
-        position = std::fmod(position, length);
-    } else if (position >= length) {
-        v.finished = true;
-        return;
-    }
-    const int step = StepOf(v.params.pitch);
-    std::shared_ptr<Pcm> pcm = CopyFor(v.clip, step);
-    if (!pcm || pcm->frames == 0) {
-        v.finished = true;
-        return;
-    }
-    const double speed = std::exp2(static_cast<double>(step) / PitchStepsPerOctave);
-    const int64_t offset = std::clamp<int64_t>(std::llround(position * deviceFrequency_ / speed), 0, pcm->frames - 1);
-    const size_t cut = static_cast<size_t>(offset * bytesPerFrame_);
-    uint8_t* data = nullptr;
-    size_t length_bytes = 0;
-    if (v.params.loop && cut > 0) {
-        // Looping from mid-way: a copy wrapped to begin there loops seamlessly.
-        v.rotated.assign(pcm->bytes.begin() + static_cast<std::ptrdiff_t>(cut), pcm->bytes.end());
-        v.rotated.insert(v.rotated.end(), pcm->bytes.begin(), pcm->bytes.begin() + static_cast<std::ptrdiff_t>(cut));
-        data = v.rotated.data();
-        length_bytes = v.rotated.size();
-    } else {
-        data = pcm->bytes.data() + cut;
-        length_bytes = pcm->bytes.size() - cut;
-    }
-    std::unique_ptr<Mix_Chunk, ChunkDeleter> chunk(Mix_QuickLoad_RAW(data, static_cast<Uint32>(length_bytes)));
-    if (!chunk) {
-        Log::Error("Sound: can't play clip '" + v.clip->name() + "': " + Mix_GetError());
-        v.rotated.clear();
-        return;
-    }
-    Mix_VolumeChunk(chunk.get(), ChunkVolume(v.params.volume));
-    int channel = Mix_PlayChannel(-1, chunk.get(), v.params.loop ? -1 : 0);
-    if (channel < 0 && static_cast<int>(channelOwner_.size()) < MaxMixChannels) {
-        const int more = Mix_AllocateChannels(std::min(MaxMixChannels, static_cast<int>(channelOwner_.size()) * 2));
-        channelOwner_.resize(static_cast<size_t>(std::max(more, 0)), 0);
-        channel = Mix_PlayChannel(-1, chunk.get(), v.params.loop ? -1 : 0);
-    }
-    if (channel < 0) {
-        static bool warned = false;
-        if (!warned) Log::Warning("Sound: every mixer channel is busy; '" + v.clip->name() + "' is not heard");
-        warned = true;
-        v.rotated.clear();
-        return;
-    }
-    if (static_cast<size_t>(channel) >= channelOwner_.size()) channelOwner_.resize(static_cast<size_t>(channel) + 1, 0);
-    // A channel is only handed out once its last sound has ended.
-    if (const VoiceId previous = channelOwner_[static_cast<size_t>(channel)]; previous && previous != v.id)
-        if (Voice* old = Find(previous)) {
-            old->position = PositionNow(*old);
-            old->channel = -1;
-            old->chunk.reset();
-            old->rotated.clear();
-            old->pcm.reset();
-            if (!old->params.loop) old->finished = true;
-        }
-    channelOwner_[static_cast<size_t>(channel)] = v.id;
-    v.channel = channel;
-    v.step = step;
-    v.pcm = std::move(pcm);
-    v.chunk = std::move(chunk);
-    v.position = position;
-    v.since = Clock::now();
+    Mix_SetPanning(v.channel, left, right);
 }
 
 VoiceId SdlMixerBackend::Play(const AudioClipPtr& clip, const VoiceParams& params)
@@ -293,10 +244,49 @@ VoiceId SdlMixerBackend::Play(const AudioClipPtr& clip, const VoiceParams& param
     const VoiceId id = NextVoiceId();
     Voice& v = voices_[id];
     v.id = id;
-    v.clip = clip;
-    v.params = params;
-    v.position = std::max(0.f, params.startTime);
-    Start(v);
+    v.paused = params.paused;
+    v.placed = params.placed;
+    v.angle = params.angle;
+    v.playback = std::make_unique<Playback>();
+    Playback& p = *v.playback;
+    p.clip = clip;
+    p.step = static_cast<double>(clip->frequency()) / static_cast<double>(deviceFrequency_);
+    p.position = std::max(0.0, static_cast<double>(params.startTime) * clip->frequency());
+    p.outChannels = deviceChannels_;
+    p.gain = std::clamp(params.volume, 0.f, 1.f);
+    p.pitch = PitchOf(params.pitch);
+    p.loop = params.loop;
+    const int64_t frames = clip->sampleFrames();
+    if (frames <= 0 || (!params.loop && p.position >= static_cast<double>(frames))) {
+        p.finished = true;
+        return id;
+    }
+    if (params.loop) p.position = std::fmod(p.position, static_cast<double>(frames));
+
+    SDL_LockAudio();  // the channel starts mixing only once its effect is on
+    int channel = Mix_PlayChannel(-1, silentChunk_.get(), -1);
+    if (channel < 0 && static_cast<int>(channelOwner_.size()) < MaxMixChannels) {
+        const int more = Mix_AllocateChannels(std::min(MaxMixChannels, static_cast<int>(channelOwner_.size()) * 2));
+        channelOwner_.resize(static_cast<size_t>(std::max(more, 0)), 0);
+        channel = Mix_PlayChannel(-1, silentChunk_.get(), -1);
+    }
+    if (channel >= 0) {
+        Mix_UnregisterAllEffects(channel);
+        Mix_RegisterEffect(channel, RenderVoice, nullptr, &p);
+        if (v.paused) Mix_Pause(channel);
+    }
+    SDL_UnlockAudio();
+    if (channel < 0) {
+        static bool warned = false;
+        if (!warned) Log::Warning("Sound: every mixer channel is busy; '" + clip->name() + "' is not heard");
+        warned = true;
+        p.finished = true;
+        return id;
+    }
+    if (static_cast<size_t>(channel) >= channelOwner_.size()) channelOwner_.resize(static_cast<size_t>(channel) + 1, 0);
+    channelOwner_[static_cast<size_t>(channel)] = id;
+    v.channel = channel;
+    ApplyPlacement(v);
     return id;
 }
 
@@ -311,48 +301,83 @@ void SdlMixerBackend::Stop(VoiceId id)
 void SdlMixerBackend::SetPaused(VoiceId id, bool paused)
 {
     Voice* v = Find(id);
-    if (!v) return;
-    Refresh(*v);
-    if (v->finished || v->params.paused == paused) {
-        v->params.paused = paused;
-        return;
-    }
-    v->position = PositionNow(*v);
-    v->since = Clock::now();
-    v->params.paused = paused;
-    if (paused) {
-        if (OnChannel(*v)) Mix_Pause(v->channel);
-    } else if (OnChannel(*v)) {
+    if (!v || v->paused == paused) return;
+    v->paused = paused;
+    if (v->channel < 0) return;
+    if (paused)
+        Mix_Pause(v->channel);
+    else
         Mix_Resume(v->channel);
-    } else {
-        Start(*v);
-    }
 }
 
 void SdlMixerBackend::SetVolume(VoiceId id, float volume)
 {
-    Voice* v = Find(id);
-    if (!v) return;
-    v->params.volume = volume;
-    if (v->chunk) Mix_VolumeChunk(v->chunk.get(), ChunkVolume(volume));
+    if (Voice* v = Find(id)) v->playback->gain = std::clamp(volume, 0.f, 1.f);
 }
 
 void SdlMixerBackend::SetPitch(VoiceId id, float pitch)
 {
+    if (Voice* v = Find(id)) v->playback->pitch = PitchOf(pitch);
+}
+
+void SdlMixerBackend::SetPlacement(VoiceId id, bool placed, float angle)
+{
     Voice* v = Find(id);
     if (!v) return;
-    Refresh(*v);
-    const bool stillNow = !(std::fabs(pitch) >= MinPitch);
-    const bool sameStep = !stillNow && v->channel >= 0 && StepOf(pitch) == v->step;
-    v->position = PositionNow(*v);
-    v->since = Clock::now();
-    v->params.pitch = pitch;
-    if (v->finished || sameStep) return;
-    if (v->params.paused || stillNow) {
-        Release(*v);  // picked up again at its place on resume / when it moves
-        return;
+    v->placed = placed;
+    v->angle = angle;
+    ApplyPlacement(*v);
+}
+
+bool SdlMixerBackend::PlayMusic(const std::filesystem::path& file, float fadeIn)
+{
+    Mix_HaltMusic();
+    music_.reset(Mix_LoadMUS(file.string().c_str()));
+    if (!music_) {
+        Log::Warning("Music '" + file.string() + "' can't be played: " + Mix_GetError());
+        return false;
     }
-    Start(*v);
+    const int ms = static_cast<int>(std::lround(std::max(0.f, fadeIn) * 1000.f));
+    if ((ms > 0 ? Mix_FadeInMusic(music_.get(), -1, ms) : Mix_PlayMusic(music_.get(), -1)) != 0) {
+        Log::Warning("Music '" + file.string() + "' can't be played: " + Mix_GetError());
+        music_.reset();
+        return false;
+    }
+    return true;
+}
+
+void SdlMixerBackend::StopMusic(float fadeOut)
+{
+    const int ms = static_cast<int>(std::lround(std::max(0.f, fadeOut) * 1000.f));
+    if (ms > 0 && Mix_PlayingMusic())
+        Mix_FadeOutMusic(ms);  // the stream stays loaded until the next one replaces it
+    else {
+        Mix_HaltMusic();
+        music_.reset();
+    }
+}
+
+void SdlMixerBackend::SetMusicVolume(float volume)
+{
+    Mix_VolumeMusic(static_cast<int>(std::lround(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME)));
+}
+
+void SdlMixerBackend::SetMusicPaused(bool paused)
+{
+    if (paused)
+        Mix_PauseMusic();
+    else
+        Mix_ResumeMusic();
+}
+
+bool SdlMixerBackend::musicPlaying() const { return music_ && Mix_PlayingMusic() && !Mix_PausedMusic(); }
+
+float SdlMixerBackend::limiterReductionDb() const
+{
+    SDL_LockAudio();
+    const float db = limiter_->deepestReductionDb();
+    SDL_UnlockAudio();
+    return db;
 }
 
 }  // namespace wl

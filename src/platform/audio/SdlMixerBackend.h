@@ -1,24 +1,26 @@
 #pragma once
 #include "platform/audio/AudioBackend.h"
+#include "platform/audio/MasterLimiter.h"
 
-#include <chrono>
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 struct Mix_Chunk;
+typedef struct _Mix_Music Mix_Music;
 
 namespace wl {
 
-// The sound output of a windowed run: every voice plays on an SDL2_mixer channel.
-// A clip is converted once into the device's format (synthesised clips are already
-// PCM), and once more for each pitch step a voice uses: pitch is playback speed, so
-// a pitched copy is the clip resampled, in steps of 1/48 octave. When a voice's
-// pitch moves to another step, its channel restarts on that copy at the voice's
-// place in the clip. Volume is the chunk's volume; pause holds the channel.
+// The sound output of a windowed run, on SDL2_mixer. Each voice holds a mixer
+// channel that loops a silent chunk; an effect on the channel writes the voice's
+// clip into it, resampled at the voice's pitch (continuous, so engines and Doppler
+// glide without steps), with its volume ramped over each mixed block (no zipper
+// noise). SDL2_mixer's panning effect, registered after it, places voices left or right;
+// the mixer sums the channels and the music stream in 32-bit float, and the master
+// limiter runs on the sum (post-mix), so nothing clips however much plays.
 // Only one can be open at a time (SDL2_mixer has one device).
 class SdlMixerBackend final : public AudioBackend {
 public:
@@ -44,65 +46,59 @@ public:
     void SetPaused(VoiceId voice, bool paused) override;
     void SetVolume(VoiceId voice, float volume) override;
     void SetPitch(VoiceId voice, float pitch) override;
+    void SetPlacement(VoiceId voice, bool placed, float angle) override;
 
-    static constexpr int PitchStepsPerOctave = 48;
-    static constexpr float MinPitch = 0.01f;  // below this a voice stands still (silent)
+    bool PlayMusic(const std::filesystem::path& file, float fadeIn) override;
+    void StopMusic(float fadeOut) override;
+    void SetMusicVolume(float volume) override;
+    void SetMusicPaused(bool paused) override;
+
     static constexpr float MaxPitch = 8.f;
-    // The speed a pitch plays at: its step's.
-    static float QuantizedPitch(float pitch);
 
     // What the device does now (tests, diagnostics).
     bool IsSounding(VoiceId voice) const;   // on a channel, not paused, not finished
     int soundingCount() const;
     int voiceCount() const { return static_cast<int>(voices_.size()); }
-    int cachedCopies() const { return static_cast<int>(cache_.size()); }
     int deviceFrequency() const { return deviceFrequency_; }
     int mixChannels() const { return static_cast<int>(channelOwner_.size()); }
+    bool musicPlaying() const;
+    // Deepest gain reduction of the master limiter so far, dB.
+    float limiterReductionDb() const;
+
+    struct Playback;  // a voice's state shared with the audio thread
 
 private:
-    using Clock = std::chrono::steady_clock;
-    struct Pcm;
     struct ChunkDeleter {
         void operator()(Mix_Chunk* chunk) const;
     };
+    struct MusicDeleter {
+        void operator()(Mix_Music* music) const;
+    };
     struct Voice {
         VoiceId id = 0;
-        AudioClipPtr clip;
-        VoiceParams params;
-        double position = 0.0;          // s into the clip, at `since`
-        Clock::time_point since;
-        int channel = -1;               // mixer channel, -1 when not on one
-        int step = 0;                   // pitch step of the copy playing
-        std::shared_ptr<Pcm> pcm;       // the copy the chunk plays from
-        std::vector<uint8_t> rotated;   // a looping copy started mid-way, wrapped to start there
-        std::unique_ptr<Mix_Chunk, ChunkDeleter> chunk;
-        bool finished = false;
+        std::unique_ptr<Playback> playback;
+        int channel = -1;  // mixer channel, -1 when not on one
+        bool paused = false;
+        bool placed = false;
+        float angle = 0.f;
     };
 
     SdlMixerBackend() = default;
-    static int StepOf(float pitch);
-    double PositionNow(const Voice& v) const;
-    void Start(Voice& v);
-    void Release(Voice& v);          // off its channel, chunk freed; position kept
-    void Refresh(Voice& v);          // notices a sound that ended by itself
-    bool OnChannel(const Voice& v) const;
     Voice* Find(VoiceId id);
-    std::shared_ptr<Pcm> CopyFor(const AudioClipPtr& clip, int step);
-    void TrimCache();
+    const Voice* Find(VoiceId id) const;
+    bool Finished(const Voice& v) const;
+    void ApplyPlacement(const Voice& v);
+    void Release(Voice& v);  // off its channel, effects removed
 
     int deviceFrequency_ = 0;
     uint16_t deviceFormat_ = 0;
     int deviceChannels_ = 0;
-    int bytesPerFrame_ = 0;
     std::map<VoiceId, Voice> voices_;
     std::vector<VoiceId> channelOwner_;  // voice on each mixer channel (0: none)
-    struct CacheEntry {
-        std::weak_ptr<AudioClip> clip;
-        std::shared_ptr<Pcm> pcm;
-        uint64_t lastUse = 0;
-    };
-    std::map<std::pair<const AudioClip*, int>, CacheEntry> cache_;
-    uint64_t useCounter_ = 0;
+    std::vector<uint8_t> silence_;       // what every channel loops; the effects overwrite it
+    std::unique_ptr<Mix_Chunk, ChunkDeleter> silentChunk_;
+    std::unique_ptr<Mix_Music, MusicDeleter> music_;
+    std::unique_ptr<MasterLimiter> limiter_;
 };
 
 }  // namespace wl
