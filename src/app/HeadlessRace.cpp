@@ -82,9 +82,12 @@ int RunHeadlessRace(const CommandLine& options)
 
     // The summary is for a person: on stdout, or with --json (which owns stdout)
     // on stderr when --verbose asks for everything there.
+    // A finished race whose result wasn't stored is a failure, with its cause.
+    const int code = r.error.empty() ? 0 : 1;
+    if (code) std::cerr << "wreckline: the race's result was not stored: " << r.error << "\n";
     if (options.json) {
         std::cout << RaceResultJson(r) << std::endl;
-        if (!options.verbose) return 0;
+        if (!options.verbose) return code;
     }
     std::ostream& summary = options.json ? std::cerr : std::cout;
     char line[512];
@@ -97,7 +100,7 @@ int RunHeadlessRace(const CommandLine& options)
                   r.opponentsFinished, r.position, r.contacts, r.damageDealt, r.kills, r.selfWrecks, r.stuck, r.minGap,
                   r.reward, r.balance);
     summary << line;
-    return 0;
+    return code;
 }
 
 }  // namespace wl

@@ -8,7 +8,8 @@ namespace wl {
 // `wreckline --headless --race TRACK`: simulates one race (see RunTrackRace) and
 // prints its summary; with --json the summary goes to stderr and stdout carries
 // the one JSON line alone. Returns the exit code: 0 whatever the race's outcome,
-// 2 for a track or car that doesn't exist, 1 when the race can't be run.
+// 2 for a track or car that doesn't exist, 1 when the race can't be run or a
+// finished race's result could not be stored.
 int RunHeadlessRace(const CommandLine& options);
 
 // The race scene of TRACK (id, scene or name), or empty with the reason printed on

@@ -241,6 +241,8 @@ int Run(const CommandLine& options)
     log.file = options.logFile.empty() ? dataDir / "wreckline.log" : std::filesystem::absolute(options.logFile);
     log.verboseStderr = options.verbose;
     Log::Init(log);
+    // Every exit from here on (errors included) unloads the scenes first.
+    SceneManager::UnloadOnExit unloadScenes;
     Settings::Open(dataDir / Settings::kFileName);
     VolumeOptions::Apply();
     Random::InitState(options.seed);

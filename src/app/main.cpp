@@ -4,9 +4,18 @@
 #include "app/CommandLine.h"
 #include "app/Run.h"
 
+#include <exception>
+#include <iostream>
+
 int main(int argc, char** argv)
 {
     wl::CommandLine options;
     if (int code = wl::ParseCommandLine(argc, argv, options); code >= 0) return code;
-    return wl::Run(options);
+    try {
+        return wl::Run(options);
+    } catch (const std::exception& e) {
+        // The scenes are unloaded by now; end with the cause, not a crash.
+        std::cerr << "wreckline: " << e.what() << "\n";
+        return 1;
+    }
 }

@@ -81,7 +81,20 @@ void RaceComplete::RaceIsComplete()
     // and the row go in one transaction, so a failure leaves neither behind.
     paid_ = true;
     const int32_t carId = Settings::GetInt(SettingsKeys::CarSelected) + 1;
-    Require(dbManager, "RaceComplete.dbManager").RecordRace(credits, 1, trackId, carId, finalTime, health, destroyed);
+    auto& store = Require(dbManager, "RaceComplete.dbManager");
+    try {
+        balanceAfter_ = store.RecordRace(credits, 1, trackId, carId, finalTime, health, destroyed);
+        storedReward_ = credits;
+        stored_ = true;
+    } catch (const std::exception& e) {
+        // The race is over either way: say so, on the panel and to the caller.
+        storeError_ = e.what();
+        Log::Error("The race result couldn't be stored: " + storeError_);
+        if (txtNotSaved) {
+            txtNotSaved->gameObject().SetActive(true);
+            txtNotSaved->text = "Result not saved: " + storeError_;
+        }
+    }
 }
 
 void RaceComplete::AddCredits(int32_t credits) { Require(dbManager, "RaceComplete.dbManager").ChangeCredits(credits, true); }

@@ -2,6 +2,7 @@
 #include "platform/core/Component.h"
 
 #include <cstdint>
+#include <string>
 
 namespace wl {
 
@@ -25,6 +26,7 @@ public:
     Text* txtFinalHealth = nullptr;
     Text* txtOpponentsDestroyed = nullptr;
     Text* txtCredits = nullptr;
+    Text* txtNotSaved = nullptr;  // optional: says the result was not saved, and why
     int32_t timeCredits = 200;       // credits per second left
     int32_t healthCredits = 100;     // credits per health point left
     int32_t opponentsCredits = 1000; // credits per opponent destroyed
@@ -43,8 +45,18 @@ public:
     // wrapping on overflow.
     int32_t Reward(int32_t finalTime, int32_t health, int32_t destroyed) const;
 
+    // After RaceIsComplete: whether the reward and the row were stored, and if not why.
+    bool stored() const { return stored_; }
+    const std::string& storeError() const { return storeError_; }
+    int32_t storedReward() const { return storedReward_; }    // credits added, when stored
+    int32_t balanceAfter() const { return balanceAfter_; }    // the balance right after, when stored
+
 private:
     bool paid_ = false;  // the reward and the row are written at most once per race
+    bool stored_ = false;
+    int32_t storedReward_ = 0;
+    int32_t balanceAfter_ = 0;
+    std::string storeError_;
 };
 
 }  // namespace wl

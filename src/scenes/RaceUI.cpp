@@ -142,6 +142,10 @@ void BuildRaceComplete(Scene& scene, RaceUI& r)
                                        {-170, -170}, {300, 96}).gameObject();
     rc.BtnRestart = &ui::MakeButton(scene, panel.transform(), "BtnCompleteRestart", "RACE AGAIN", {0.5f, 0.5f},
                                     {170, -170}, {300, 96}, Palette::Accent).gameObject();
+    auto& notSaved = ui::Widget(scene, panel.transform(), "TxtNotSaved", {0.5f, 0.5f}, {0, -260}, {1100, 46});
+    rc.txtNotSaved = &ui::AddText(notSaved, "", 28);
+    rc.txtNotSaved->color = Palette::Danger;
+    notSaved.SetActive(false);
     for (GameObject* g : {rc.RaceCompleteImage, rc.BtnGoToGarage, rc.BtnRestart}) g->SetActive(false);
     rc.chronometer = r.chronometer;
     r.raceCompleteUI = &panel;

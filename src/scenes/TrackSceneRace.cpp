@@ -18,6 +18,7 @@
 #include "race/Opponents.h"
 #include "flags/StaticVars.h"
 #include "scenes/RaceMeter.h"
+#include "race/RaceComplete.h"
 #include "scenes/SceneList.h"
 #include "scenes/TrackScene.h"
 #include "vehicles/CarController.h"
@@ -55,6 +56,8 @@ std::string Outcome()
 
 RaceResult RunTrackRace(const RaceSetup& setup)
 {
+    // Whatever ends the race (an error included), its scenes go before the engine's backends.
+    SceneManager::UnloadOnExit unloadScenes;
     TrackDefinition track;
     try {
         track = LoadTrackById(setup.trackId);
@@ -121,11 +124,28 @@ RaceResult RunTrackRace(const RaceSetup& setup)
         if (auto* clock = scene->FindObjectOfType<Chronometer>()) r.timeRemaining = clock->time;
         if (auto* spawn = scene->FindObjectOfType<CarSpawn>(); spawn && spawn->vehicle) r.health = spawn->vehicle->health;
         if (opponents) r.destroyed = opponents->GetOpponentsDestroyed();
-        r.balance = Credits(scene);
-        r.reward = r.balance - balanceBefore;
+        auto* complete = scene->FindObjectOfType<RaceComplete>();
+        if (complete && r.outcome == "complete") {
+            r.stored = complete->stored();
+            r.error = complete->storeError();
+            if (!r.stored && r.error.empty()) r.error = "the result was not stored";
+        }
+        if (r.stored) {
+            // What this race's own transaction added and left, whatever other
+            // instances sharing the data folder do meanwhile.
+            r.reward = complete->storedReward();
+            r.balance = complete->balanceAfter();
+        } else {
+            try {
+                r.balance = Credits(scene);
+            } catch (const std::exception& e) {
+                if (r.error.empty() && r.outcome == "complete") r.error = e.what();
+                r.balance = balanceBefore;
+                Log::Error(std::string("The balance couldn't be read after the race: ") + e.what());
+            }
+        }
     }
     Log::Info("Race on " + track.sceneName + ": " + r.outcome);
-    SceneManager::UnloadAll();
     return r;
 }
 
@@ -153,6 +173,8 @@ std::string RaceResultJson(const RaceResult& r)
     j["minGap"] = rounded(r.minGap);
     j["driver"] = r.driver;
     j["seed"] = r.seed;
+    j["stored"] = r.stored;
+    if (!r.error.empty()) j["error"] = r.error;
     return j.dump();
 }
 

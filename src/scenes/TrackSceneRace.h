@@ -43,6 +43,8 @@ struct RaceResult {
     float minGap = -1.f;           // m between car centres, closest to any opponent after the start (-1: none)
     std::string driver = "expert"; // the autopilot's profile
     uint32_t seed = 0;             // the generator's seed for the race
+    bool stored = false;           // a completed race's reward and result row were stored
+    std::string error;             // why a completed race's result was not stored, else empty
 };
 
 // A setup that can't be raced: no such track or car. The message is for the user.

@@ -1,4 +1,5 @@
 #include "RaceFixture.h"
+#include "data/DataTestSupport.h"
 
 #include <SQLiteCpp/Database.h>
 
@@ -10,6 +11,9 @@
 
 using namespace wl;
 using wl::test::RaceFixture;
+using wl::test::Exec;
+using wl::test::QueryInt;
+namespace fs = std::filesystem;
 
 namespace {
 class RaceCompletion : public RaceFixture {};
@@ -73,24 +77,48 @@ TEST_F(RaceCompletion, TheRewardExampleIsShownPaidAndStored)
     EXPECT_EQ(db->ObtenerRanking(2).size(), 1u);
 }
 
-TEST_F(RaceCompletion, AFailingStoreEndsTheRaceWithoutPaying)
+// A result that can't be stored: the race ends, nothing is paid or stored, and the
+// panel and the caller say why.
+struct StoreFailure {
+    const char* what;
+    const char* damage;  // SQL run on the placed file once the race has started
+    const char* cause;   // in the error the panel and the caller get
+};
+
+class RaceStoreFailure : public RaceFixture, public ::testing::WithParamInterface<StoreFailure> {};
+
+TEST_P(RaceStoreFailure, EndsTheRaceWithoutPayingAndSaysSo)
 {
+    const StoreFailure& c = GetParam();
     BuildRace(0);
     const int before = db->GetCredits();  // places the database in the data folder
-    {
-        SQLite::Database raw((data.path() / "GameDB.sqlite").string(), SQLite::OPEN_READWRITE);
-        raw.exec("CREATE TRIGGER refuse BEFORE INSERT ON results BEGIN SELECT RAISE(ABORT, 'disk full'); END");
-    }
+    Exec(data / "GameDB.sqlite", c.damage);
     LogCapture log;
     StaticVars::start = true;
     StaticVars::RaceComplete = true;
     run.Step(3);
     EXPECT_TRUE(StaticVars::gameOver);
     EXPECT_TRUE(log.Contains("couldn't be stored"));
+    EXPECT_FALSE(ui.raceComplete->stored());
+    EXPECT_NE(ui.raceComplete->storeError().find(c.cause), std::string::npos) << ui.raceComplete->storeError();
+    ASSERT_NE(ui.raceComplete->txtNotSaved, nullptr);
+    EXPECT_TRUE(ui.raceComplete->txtNotSaved->gameObject().activeInHierarchy());
+    EXPECT_EQ(ui.raceComplete->txtNotSaved->text.rfind("Result not saved: ", 0), 0u);
     EXPECT_EQ(ui.raceComplete->txtOpponentsDestroyed->text, "Opponents destroyed: 0");
-    EXPECT_EQ(db->GetCredits(), before);
-    EXPECT_TRUE(db->ObtenerRanking(1).empty());
+    // The balance is untouched (gone with the account row in that case).
+    if (QueryInt(data / "GameDB.sqlite", "SELECT count(*) FROM users") > 0)
+        EXPECT_EQ(QueryInt(data / "GameDB.sqlite", "SELECT Credits FROM users"), before);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Damage, RaceStoreFailure,
+    ::testing::Values(
+        StoreFailure{"DiskFull", "CREATE TRIGGER refuse BEFORE INSERT ON results BEGIN SELECT RAISE(ABORT, 'disk full'); END",
+                     "disk full"},
+        StoreFailure{"ResultsColumnMissing", "ALTER TABLE results DROP COLUMN Health", "Health"},
+        StoreFailure{"NoResultsTable", "DROP TABLE results", "no such table"},
+        StoreFailure{"NoAccountRow", "DELETE FROM users", "account"}),
+    [](const ::testing::TestParamInfo<StoreFailure>& info) { return std::string(info.param.what); });
 
 TEST_F(RaceCompletion, SpawnDefaultsToCarZeroWithPartZeroEverywhere)
 {

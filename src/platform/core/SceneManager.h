@@ -35,6 +35,17 @@ public:
     static void UnloadAll();
     // Called after every scene load with the new scene (renderer, input hooks).
     static void SetOnLoaded(std::function<void(Scene&)> callback);
+
+    // Unloads every scene when it goes out of scope, whatever the exit path (an
+    // error included): a scene's teardown talks to the process-wide backends
+    // (audio, renderer), so it must run before they are destroyed at exit.
+    class UnloadOnExit {
+    public:
+        UnloadOnExit() = default;
+        ~UnloadOnExit() { UnloadAll(); }
+        UnloadOnExit(const UnloadOnExit&) = delete;
+        UnloadOnExit& operator=(const UnloadOnExit&) = delete;
+    };
 };
 
 }  // namespace wl
