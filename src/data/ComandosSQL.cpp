@@ -194,7 +194,7 @@ std::string Condition(V& v, const std::string& campo, const std::string& compara
 
 }  // namespace
 
-ComandosSQL::ComandosSQL() : file_(nombreDB, {}) {}
+ComandosSQL::ComandosSQL() : file_(nombreDB, DatabaseFormat{}) {}
 
 ComandosSQL::~ComandosSQL() = default;
 

@@ -1,5 +1,8 @@
 #include "data/DBManager.h"
 
+#include "data/BusyRetry.h"
+#include "data/SaveFormats.h"
+
 #include "platform/core/AssetReader.h"
 #include "platform/core/Log.h"
 
@@ -8,6 +11,7 @@
 #include <SQLiteCpp/Transaction.h>
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace wl {
 
@@ -40,8 +44,12 @@ template <class F>
 auto DBManager::Run(F&& body)
 {
     try {
-        Operation operation(*this);
-        return body();
+        // A whole operation is run again while another process holds the lock: a
+        // failed attempt has rolled back its transaction, so nothing is written twice.
+        return RetryWhileBusy("", [&] {
+            Operation operation(*this);
+            return body();
+        });
     } catch (const SQLite::Exception& e) {
         // The connection is closed by now; say which file failed.
         std::string what = e.what();
@@ -50,7 +58,7 @@ auto DBManager::Run(F&& body)
     }
 }
 
-DBManager::DBManager() : file_(nameDB, {"users", "cars", "tracks", "results", "Ranking"}) {}
+DBManager::DBManager() : file_(nameDB, GameDatabaseFormat()) {}
 
 DBManager::~DBManager() = default;
 
@@ -276,7 +284,8 @@ int32_t DBManager::RecordRace(int32_t reward, int32_t userId, int32_t trackId, i
         auto& pay = NewCommand("UPDATE users SET Credits = ? WHERE Id = ?");
         pay.bind(1, newBalance);
         pay.bind(2, user);
-        pay.exec();
+        // No account row to pay into: the reward would be lost, so store nothing.
+        if (pay.exec() != 1) throw std::runtime_error("the player's account (users row " + std::to_string(user) + ") is missing");
         auto& row = NewCommand(
             "insert into Results(UserId, TrackId, CarId, TimeRemaining, Health, DestroyedCars) values(?,?,?,?,?,?)");
         int index = 1;

@@ -1,5 +1,8 @@
 #include "data/DatabaseFile.h"
 
+#include "data/BusyRetry.h"
+#include "data/DataNotices.h"
+
 #include "platform/core/AssetReader.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/Log.h"
@@ -8,10 +11,12 @@
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
+#include <SQLiteCpp/Transaction.h>
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <cctype>
+#include <ctime>
 #include <filesystem>
 #include <stdexcept>
 
@@ -25,6 +30,53 @@ std::string Lower(std::string s)
     return s;
 }
 
+namespace fs = std::filesystem;
+
+std::string Join(const std::vector<std::string>& parts)
+{
+    std::string out;
+    for (const auto& p : parts) out += (out.empty() ? "" : ", ") + p;
+    return out;
+}
+
+std::vector<std::string> TableNames(const std::vector<TableShape>& tables)
+{
+    std::vector<std::string> names;
+    for (const auto& t : tables) names.push_back(t.name);
+    return names;
+}
+
+// A path as an SQLite URI's path: the characters a URI gives a meaning to, escaped.
+std::string UriPath(const std::string& path)
+{
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : path) {
+        if (c == '%' || c == '?' || c == '#' || c < 0x20) {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+// "<route>.<what>-YYYYMMDD-HHMMSS" (UTC), with a counter when that name is taken.
+std::string AsideName(const std::string& route, const std::string& what)
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
+    std::string name = route + "." + what + "-" + stamp;
+    std::error_code ec;
+    for (int n = 2; fs::exists(fs::symlink_status(name, ec)); ++n) name = route + "." + what + "-" + stamp + "-" + std::to_string(n);
+    return name;
+}
+
 bool FileExists(const std::string& path)
 {
     std::error_code ec;
@@ -33,8 +85,8 @@ bool FileExists(const std::string& path)
 
 }  // namespace
 
-DatabaseFile::DatabaseFile(std::string fileName, std::vector<std::string> requiredTables)
-    : fileName_(std::move(fileName)), requiredTables_(std::move(requiredTables))
+DatabaseFile::DatabaseFile(std::string fileName, DatabaseFormat format)
+    : fileName_(std::move(fileName)), format_(std::move(format))
 {
 }
 
@@ -136,44 +188,146 @@ void DatabaseFile::CopyPackagedFile(const std::string& route)
     Log::Info("Placed " + fileName_ + " in the data folder: " + route);
 }
 
-std::unique_ptr<SQLite::Database> DatabaseFile::Open(const std::string& route)
+std::unique_ptr<SQLite::Database> DatabaseFile::Connect(const std::string& route) const
 {
-    if (route.empty()) throw std::runtime_error("No path for " + fileName_ + " on " + Platform::Name(Platform::Current()));
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(route, ec)) throw std::runtime_error(fileName_ + " not found at " + route);
     std::unique_ptr<SQLite::Database> db;
     try {
-        db = std::make_unique<SQLite::Database>(route, SQLite::OPEN_READWRITE);
+        db = std::make_unique<SQLite::Database>(route, SQLite::OPEN_READWRITE, kBusyTimeoutMs);
     } catch (const SQLite::Exception& e) {
         throw SQLite::Exception("Can't open " + route + ": " + e.what(), e.getErrorCode());
     }
     // The game's statements write values in double quotes: keep them text literals.
     sqlite3_db_config(db->getHandle(), SQLITE_DBCONFIG_DQS_DML, 1, nullptr);
     sqlite3_db_config(db->getHandle(), SQLITE_DBCONFIG_DQS_DDL, 1, nullptr);
-    if (verifiedRoute_ != route) {
-        Verify(*db, route);
-        verifiedRoute_ = route;
-    }
     return db;
 }
 
-void DatabaseFile::Verify(SQLite::Database& db, const std::string& route) const
+std::unique_ptr<SQLite::Database> DatabaseFile::Open(const std::string& route)
 {
-    std::vector<std::string> tables;
+    if (route.empty()) throw std::runtime_error("No path for " + fileName_ + " on " + Platform::Name(Platform::Current()));
+    std::error_code ec;
+    if (verifiedRoute_ != route) {
+        if (!fs::exists(fs::symlink_status(route, ec))) throw std::runtime_error(fileName_ + " not found at " + route);
+        const std::string damage = Damage(route);  // a lock passes up: the caller's operation retries
+        if (!damage.empty()) {
+            if (!Recoverable()) throw std::runtime_error(route + " " + damage);
+            Recover(route, damage);
+        }
+        verifiedRoute_ = route;
+    }
+    if (!fs::is_regular_file(route, ec)) throw std::runtime_error(fileName_ + " not found at " + route);
+    return Connect(route);
+}
+
+bool DatabaseFile::Recoverable() const
+{
+    // Only a copy in the data folder is the player's to repair; a packaged file
+    // opened in place is the installation's.
+    const auto platform = Platform::Current();
+    return platform == RuntimePlatform::LinuxDesktop || platform == RuntimePlatform::Android;
+}
+
+std::string DatabaseFile::Damage(const std::string& route) const
+{
+    std::error_code ec;
+    if (fs::is_directory(route, ec)) return "is a folder, not a database file";
+    if (!fs::is_regular_file(route, ec)) return "is not a regular file";
+    if (fs::file_size(route, ec) == 0) return "is empty (missing tables: " + Join(TableNames(format_.tables)) + ")";
     try {
-        SQLite::Statement query(db, "SELECT name FROM sqlite_master WHERE type = 'table'");
-        while (query.executeStep()) tables.push_back(Lower(query.getColumn(0).getString()));
+        auto db = Connect(route);
+        SQLite::Statement check(*db, "SELECT quick_check FROM pragma_quick_check(1)");
+        const std::string verdict = check.executeStep() ? check.getColumn(0).getText("") : std::string("no answer");
+        if (verdict != "ok") return "fails the integrity check (" + verdict + ")";
+        check.reset();
+
+        std::vector<std::string> missing;
+        for (const TableShape& table : format_.tables) {
+            SQLite::Statement info(*db, "SELECT name FROM pragma_table_info(?)");
+            info.bind(1, table.name);
+            std::vector<std::string> columns;
+            while (info.executeStep()) columns.push_back(Lower(info.getColumn(0).getText("")));
+            if (columns.empty()) {
+                missing.push_back(table.name);
+                continue;
+            }
+            for (size_t i = 0; i < table.columns.size(); ++i) {
+                const std::string want = Lower(table.columns[i]);
+                const bool found = table.positional
+                                       ? i < columns.size() && (want.empty() || columns[i] == want)
+                                       : std::find(columns.begin(), columns.end(), want) != columns.end();
+                if (!found) {
+                    std::vector<std::string> expected;
+                    for (const auto& c : table.columns) expected.push_back(c.empty() ? "?" : c);
+                    return "has table " + table.name + " with columns (" + Join(columns) + ") instead of (" +
+                           Join(expected) + ")";
+                }
+            }
+        }
+        if (!missing.empty()) return "is not the game's " + fileName_ + " (missing tables: " + Join(missing) + ")";
+        if (format_.checkContents) {
+            const std::string wrong = format_.checkContents(*db);
+            if (!wrong.empty()) return wrong;
+        }
     } catch (const SQLite::Exception& e) {
-        throw SQLite::Exception(route + " is not a readable SQLite database: " + e.what(), e.getErrorCode());
+        if (IsBusy(e)) throw;
+        const int code = e.getErrorCode() & 0xff;
+        if (code == SQLITE_NOTADB || code == SQLITE_CORRUPT || code == SQLITE_FORMAT)
+            return std::string("is not a readable SQLite database (") + e.what() + ")";
+        throw SQLite::Exception(route + ": " + e.what(), e.getErrorCode());  // not damage: the disk, the folder
     }
-    std::string missing;
-    for (const auto& required : requiredTables_) {
-        if (std::find(tables.begin(), tables.end(), Lower(required)) != tables.end()) continue;
-        missing += (missing.empty() ? "" : ", ") + required;
+    return {};
+}
+
+void DatabaseFile::Place(const std::string& route)
+{
+    if (Platform::Current() == RuntimePlatform::Android) {
+        auto request = StartCopy(route);
+        request->Wait();
+        FinishCopy(*request);
+        std::error_code ec;
+        if (!fs::is_regular_file(route, ec))
+            throw std::runtime_error("Can't place a fresh " + fileName_ + ": the copy out of the package failed (" +
+                                     lastCopyError_ + ")");
+        return;
     }
-    if (!missing.empty()) {
-        throw std::runtime_error(route + " is not the game's " + fileName_ + " (missing tables: " + missing + ")");
+    CopyPackagedFile(route);
+}
+
+void DatabaseFile::Recover(const std::string& route, const std::string& damage)
+{
+    Log::Error(route + " " + damage + ": moving it aside and starting from a fresh copy");
+    const std::string aside = AsideName(route, "damaged");
+    std::error_code ec;
+    fs::rename(route, aside, ec);
+    if (ec) throw std::runtime_error(route + " " + damage + ", and it can't be moved aside: " + ec.message());
+    // A journal belongs to the file it was written for: it goes with it, or it
+    // would be played back into the fresh copy.
+    for (const char* companion : {"-journal", "-wal", "-shm"}) {
+        if (fs::exists(route + companion, ec)) fs::rename(route + companion, aside + companion, ec);
     }
+    Place(route);
+
+    std::string salvaged;
+    if (format_.salvage && fs::is_regular_file(aside, ec) && fs::file_size(aside, ec) > 0) {
+        try {
+            // Read as it stands: no locks, no journal played back, nothing written.
+            SQLite::Database damaged("file:" + UriPath(aside) + "?immutable=1", SQLite::OPEN_READONLY | SQLite::OPEN_URI);
+            // Tables stay readable when other entries of a damaged schema point past its end.
+            damaged.exec("PRAGMA writable_schema = ON");
+            auto fresh = Connect(route);
+            SQLite::Transaction transaction(*fresh);
+            salvaged = format_.salvage(damaged, *fresh);
+            transaction.commit();
+        } catch (const std::exception& e) {
+            Log::Warning("Nothing could be salvaged from " + aside + ": " + e.what());
+            salvaged.clear();
+        }
+    }
+    std::string notice = fileName_ + " was damaged (it " + damage + ") and has been replaced by a fresh copy. " +
+                         "The old file is kept as " + aside + ". ";
+    notice += salvaged.empty() ? "Nothing could be recovered from it." : "Recovered from it: " + salvaged + ".";
+    Log::Warning(notice);
+    DataNotices::Add(notice);
 }
 
 }  // namespace wl

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,28 @@ namespace wl {
 
 class AssetRequest;
 
+// The shape a packaged file must have: its tables and their columns. Columns of a
+// table read with `select *` are taken by position, so there the names must stand
+// in that order ("" for a column no statement names); elsewhere only presence counts.
+struct TableShape {
+    std::string name;
+    std::vector<std::string> columns;
+    bool positional = false;
+};
+
+// What a damaged file still holds, moved into the fresh copy: gets the damaged file
+// (opened read-only) and the fresh copy (open in a transaction), returns a short
+// account of what was kept ("balance 1200, 2 cars owned"), empty for nothing.
+// Reading the damaged file may fail at any point: keep what was read before.
+using Salvage = std::function<std::string(SQLite::Database& damaged, SQLite::Database& fresh)>;
+
+struct DatabaseFormat {
+    std::vector<TableShape> tables;
+    // A further check of the contents: empty when sound, else what is wrong.
+    std::function<std::string(SQLite::Database&)> checkContents;
+    Salvage salvage;
+};
+
 // One packaged SQLite file and its placement on each platform: where it lives, how
 // it gets there, and opening it.
 //  - editor, Windows, macOS: <application data>/StreamingAssets/<file>, opened in place;
@@ -19,10 +42,17 @@ class AssetRequest;
 //    the asset reader when missing;
 //  - Linux desktop: <persistent data>/<file>, copied once from the packaged
 //    StreamingAssets/<file>, atomically.
-// A file is never created empty: a missing or foreign file is an error naming it.
+// A file is never created empty. Every connection waits for another process's lock
+// for up to kBusyTimeoutMs. The first opening of a copy in the data folder checks it
+// (quick integrity check, the format's tables and columns, its contents); a damaged
+// or foreign file is moved aside under a timestamped name, never deleted, a fresh
+// copy of the packaged file takes its place with what could be salvaged, and a
+// notice for the player says so (DataNotices).
 class DatabaseFile {
 public:
-    DatabaseFile(std::string fileName, std::vector<std::string> requiredTables);
+    static constexpr int kBusyTimeoutMs = 2000;
+
+    DatabaseFile(std::string fileName, DatabaseFormat format);
     ~DatabaseFile();
     DatabaseFile(const DatabaseFile&) = delete;
     DatabaseFile& operator=(const DatabaseFile&) = delete;
@@ -52,16 +82,22 @@ public:
     void EnsurePlaced(const std::string& route);
 
     // Opens the file at `route` for reading and writing, never creating it, with
-    // double-quoted text literals enabled. The first opening of a path also checks
-    // that the file is a readable database holding the required tables.
+    // double-quoted text literals enabled and the busy timeout set. The first
+    // opening of a path checks the file (and recovers a copy in the data folder).
     std::unique_ptr<SQLite::Database> Open(const std::string& route);
 
 private:
     void CopyPackagedFile(const std::string& route);
-    void Verify(SQLite::Database& db, const std::string& route) const;
+    void Place(const std::string& route);  // a fresh copy of the packaged file at route
+    std::unique_ptr<SQLite::Database> Connect(const std::string& route) const;
+    // Empty when the file at route is sound, else what is wrong with it. Throws
+    // for what is not damage (a lock held too long, an unreadable folder).
+    std::string Damage(const std::string& route) const;
+    void Recover(const std::string& route, const std::string& damage);
+    bool Recoverable() const;  // the file is a copy in the data folder
 
     std::string fileName_;
-    std::vector<std::string> requiredTables_;
+    DatabaseFormat format_;
     std::shared_ptr<AssetRequest> pending_;
     std::string pendingRoute_;
     std::string lastCopyError_;

@@ -1,5 +1,8 @@
 #include "data/RankingManager.h"
 
+#include "data/BusyRetry.h"
+#include "data/SaveFormats.h"
+
 #include "platform/core/AssetReader.h"
 #include "platform/core/Log.h"
 
@@ -23,7 +26,7 @@ private:
     RankingManager& owner_;
 };
 
-RankingManager::RankingManager() : file_(nombreDB, {"Ranking"}) {}
+RankingManager::RankingManager() : file_(nombreDB, ScoreDatabaseFormat()) {}
 
 RankingManager::~RankingManager() = default;
 
@@ -59,8 +62,8 @@ Routine RankingManager::CopyDBAndroid()
 
 void RankingManager::ObtenerRanking()
 {
-    rankings.clear();
-    {
+    RetryWhileBusy(nombreDB, [&] {
+        rankings.clear();
         Session session(*this);
         comandosDB = std::make_unique<SQLite::Statement>(*conexionDB, "select * from Ranking");
         leerDatos = comandosDB.get();
@@ -72,7 +75,7 @@ void RankingManager::ObtenerRanking()
             rankings.emplace_back(id, leerDatos->getColumn(1).getText(""), leerDatos->getColumn(2).getInt(),
                                   date.value_or(Ranking::DateTime{}));
         }
-    }
+    });
     // Stable, so scores stored within the same millisecond keep their insertion order.
     std::stable_sort(rankings.begin(), rankings.end(),
                      [](const Ranking& a, const Ranking& b) { return a.CompareTo(b) < 0; });
@@ -80,11 +83,13 @@ void RankingManager::ObtenerRanking()
 
 void RankingManager::InsertarPuntos(const std::string& n, int32_t s)
 {
-    Session session(*this);
-    comandosDB = std::make_unique<SQLite::Statement>(*conexionDB, "insert into Ranking(Name, Score) values(?, ?)");
-    comandosDB->bind(1, n);
-    comandosDB->bind(2, s);
-    comandosDB->exec();
+    RetryWhileBusy(nombreDB, [&] {
+        Session session(*this);
+        comandosDB = std::make_unique<SQLite::Statement>(*conexionDB, "insert into Ranking(Name, Score) values(?, ?)");
+        comandosDB->bind(1, n);
+        comandosDB->bind(2, s);
+        comandosDB->exec();
+    });
 }
 
 void RankingManager::MostrarRanking() { ObtenerRanking(); }
@@ -95,13 +100,15 @@ void RankingManager::BorrarPuntosExtra()
     const size_t keep = static_cast<size_t>(std::max(limiteRanking, 0));
     if (rankings.size() < keep) return;
     std::reverse(rankings.begin(), rankings.end());  // worst first
-    Session session(*this);
     const size_t extra = rankings.size() - keep;
-    for (size_t i = 0; i < extra; ++i) {
-        comandosDB = std::make_unique<SQLite::Statement>(
-            *conexionDB, "delete from Ranking where PlayerId = \"" + std::to_string(rankings[i].Id) + "\"");
-        comandosDB->exec();
-    }
+    RetryWhileBusy(nombreDB, [&] {  // deleting a row twice deletes nothing more
+        Session session(*this);
+        for (size_t i = 0; i < extra; ++i) {
+            comandosDB = std::make_unique<SQLite::Statement>(
+                *conexionDB, "delete from Ranking where PlayerId = \"" + std::to_string(rankings[i].Id) + "\"");
+            comandosDB->exec();
+        }
+    });
 }
 
 }  // namespace wl

@@ -1,6 +1,7 @@
 #include "scenes/BootScene.h"
 
 #include "data/DBManager.h"
+#include "data/RankingManager.h"
 #include "data/StartDB.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
@@ -24,7 +25,9 @@ void BuildBootScene(Scene& scene)
 {
     GameObject& db = scene.CreateGameObject("DBManager");
     auto& store = db.AddComponent<DBManager>();
-    db.AddComponent<StartDB>().DBManager = &store;
+    auto& start = db.AddComponent<StartDB>();
+    start.DBManager = &store;
+    start.rankingManager = &db.AddComponent<RankingManager>();
     scene.CreateGameObject("Boot").AddComponent<LeaveBoot>();
 }
 

@@ -34,6 +34,7 @@
 #include "platform/ui/Text.h"
 #include "race/MenuSound.h"
 #include "race/SceneManagerScript.h"
+#include "scenes/DataNoticePanel.h"
 #include "scenes/TrackDefinition.h"
 #include "scenes/UiKit.h"
 #include "vehicles/CarDefinition.h"
@@ -543,6 +544,7 @@ void BuildGarageScene(Scene& scene)
         button.onClick.AddListener([changer, target] { changer->CambioEscena(target); });
     }
     BuildResultsBoard(g, results);
+    BuildDataNoticePanel(scene);
 }
 
 }  // namespace wl

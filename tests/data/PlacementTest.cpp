@@ -100,8 +100,10 @@ TEST_F(Placement, UnwritableDataFolderIsAClearError)
     EXPECT_FALSE(db->connectionOpen());
 }
 
-TEST_F(Placement, CorruptOrForeignFileIsAClearErrorAndIsLeftAlone)
+TEST_F(Placement, CorruptOrForeignPackagedFileOpenedInPlaceIsAClearErrorAndIsLeftAlone)
 {
+    // Only the data folder's copy is repaired; an installation's own file is reported.
+    Platform::SetCurrentForTesting(RuntimePlatform::Editor);
     struct Case {
         const char* what;
         std::function<void(const fs::path&)> make;
@@ -117,10 +119,11 @@ TEST_F(Placement, CorruptOrForeignFileIsAClearErrorAndIsLeftAlone)
          "is not the game's GameDB.sqlite (missing tables: users, cars, tracks, results, Ranking)"},
         {"empty file", [](const fs::path& f) { WriteFileAtomically(f, ""); }, "missing tables"},
     };
+    const fs::path packaged = folders.packaged("GameDB.sqlite");
     for (const auto& c : cases) {
-        fs::remove(placed());
-        c.make(placed());
-        const std::string before = FileBytes(placed());
+        fs::remove(packaged);
+        c.make(packaged);
+        const std::string before = FileBytes(packaged);
         SceneRunner boot;
         boot.Build([&](Scene& s) {
             GameObject& go = s.CreateGameObject("DB");
@@ -128,9 +131,9 @@ TEST_F(Placement, CorruptOrForeignFileIsAClearErrorAndIsLeftAlone)
         });
         LogCapture log;
         boot.Step();
-        EXPECT_TRUE(log.Contains(placed().string())) << c.what << ": " << ::testing::PrintToString(log.lines());
+        EXPECT_TRUE(log.Contains(packaged.string())) << c.what << ": " << ::testing::PrintToString(log.lines());
         EXPECT_TRUE(log.Contains(c.message)) << c.what << ": " << ::testing::PrintToString(log.lines());
-        EXPECT_EQ(FileBytes(placed()), before) << c.what;
+        EXPECT_EQ(FileBytes(packaged), before) << c.what;
     }
 }
 
@@ -162,12 +165,26 @@ TEST_F(AndroidPlacement, FirstUseWaitsForOneCopyThatEqualsThePackagedFile)
     EXPECT_EQ(AssetReader::requestsSent(), 1);  // later openings find the file
 }
 
-TEST_F(AndroidPlacement, AnExistingFileIsNeverReplaced)
+TEST_F(AndroidPlacement, AnExistingSoundFileIsNeverReplacedAnEmptyOneIsRecovered)
 {
-    ASSERT_TRUE(WriteFileAtomically(placed(), ""));  // even an empty one
-    EXPECT_THROW(db->LoadDB(), std::exception);
+    ASSERT_TRUE(WriteFileAtomically(placed(), FileBytes(folders.packaged("GameDB.sqlite"))));
+    Exec(placed(), "UPDATE users SET Credits = 17");  // an older copy, the player's own
+    db->LoadDB();
     EXPECT_EQ(AssetReader::requestsSent(), 0);
-    EXPECT_EQ(fs::file_size(placed()), 0u);
+    EXPECT_EQ(db->GetCredits(), 17);
+
+    // An empty file is no save at all: kept aside, and a copy comes out of the package.
+    ASSERT_TRUE(WriteFileAtomically(placed(), ""));
+    SceneRunner again;
+    DBManager* fresh = nullptr;
+    again.Build([&](Scene& s) { fresh = &s.CreateGameObject("DB").AddComponent<DBManager>(); });
+    fresh->LoadDB();
+    EXPECT_EQ(AssetReader::requestsSent(), 1);
+    EXPECT_EQ(fresh->GetCredits(), 3000);
+    int kept = 0;
+    for (const auto& e : fs::directory_iterator(folders.data()))
+        kept += e.path().filename().string().rfind("GameDB.sqlite.damaged-", 0) == 0 && fs::file_size(e.path()) == 0;
+    EXPECT_EQ(kept, 1);
 }
 
 TEST_F(AndroidPlacement, FailedCopyLogsTheErrorWritesNothingAndIsRetriedNextStart)

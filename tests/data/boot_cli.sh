@@ -24,13 +24,17 @@ place)
     test "$(sqlite3 "$data/GameDB.sqlite" 'SELECT min(TimeRemaining) FROM results')" = 4
     ;;
 corrupt)
-    # A file that is not a database is reported, naming it, and left as it is.
+    # A file that is not a database is kept aside, named in the log, and a fresh
+    # copy of the packaged one takes its place.
     mkdir -p "$data"
     head -c 8192 /dev/zero | tr '\0' 'x' >"$data/GameDB.sqlite"
     cp "$data/GameDB.sqlite" "$work/before"
     boot
     grep -F "$data/GameDB.sqlite is not a readable SQLite database" "$work/stderr"
-    cmp "$data/GameDB.sqlite" "$work/before"
+    grep -F "The old file is kept as $data/GameDB.sqlite.damaged-" "$work/stderr"
+    cmp "$data"/GameDB.sqlite.damaged-* "$work/before"
+    test "$(sqlite3 "$data/GameDB.sqlite" 'SELECT Credits FROM users')" = \
+        "$(sqlite3 "$assets/GameDB.sqlite" 'SELECT Credits FROM users')"
     ;;
 *)
     echo "boot_cli.sh: unknown mode $mode" >&2
