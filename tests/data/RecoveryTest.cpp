@@ -144,10 +144,11 @@ TEST_F(Recovery, EveryKindOfDamageToTheGameDatabaseBootsWithWhatCouldBeSalvaged)
         EXPECT_EQ(Boot(), c.balance);
         const fs::path aside = Aside("GameDB.sqlite");
         // Nothing deleted: the damaged file is kept as it was.
-        if (folder)
+        if (folder) {
             EXPECT_TRUE(fs::is_directory(aside / "inside"));
-        else
+        } else {
             EXPECT_EQ(FileBytes(aside), damagedBytes);
+        }
         EXPECT_TRUE(Told(aside)) << ::testing::PrintToString(DataNotices::All());
         EXPECT_EQ(QueryText(file("GameDB.sqlite"), "PRAGMA integrity_check"), "ok");
         EXPECT_EQ(QueryInt(file("GameDB.sqlite"), "SELECT count(*) FROM users"), 1);

@@ -11,7 +11,7 @@ db="$data/GameDB.sqlite"
 holder=""
 mounted=""
 cleanup() {
-    if [ -n "$holder" ]; then kill "$holder" 2>/dev/null || true; fi
+    if [ -n "$holder" ]; then kill "$holder" "$(cat "$work/sleeper")" 2>/dev/null || true; fi
     for m in $mounted; do umount "$m" 2>/dev/null || true; done
 }
 trap cleanup EXIT
@@ -28,7 +28,7 @@ place() { "$exe" --headless --scene Boot --frames 1 --data-dir "$data" --log-fil
 need_root() { [ "$(id -u)" -eq 0 ] || { echo "needs root for mounts: skipped"; exit 77; }; }
 # Holds the database's write lock from another process for $1 seconds.
 hold_lock() {
-    (echo "BEGIN EXCLUSIVE;"; sleep "$1"; echo "COMMIT;") | sqlite3 "$db" &
+    (echo "BEGIN EXCLUSIVE;"; sleep "$1" & echo $! >"$work/sleeper"; wait; echo "COMMIT;") | sqlite3 "$db" &
     holder=$!
     sleep 0.3
 }

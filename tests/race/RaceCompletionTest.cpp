@@ -106,8 +106,9 @@ TEST_P(RaceStoreFailure, EndsTheRaceWithoutPayingAndSaysSo)
     EXPECT_EQ(ui.raceComplete->txtNotSaved->text.rfind("Result not saved: ", 0), 0u);
     EXPECT_EQ(ui.raceComplete->txtOpponentsDestroyed->text, "Opponents destroyed: 0");
     // The balance is untouched (gone with the account row in that case).
-    if (QueryInt(data / "GameDB.sqlite", "SELECT count(*) FROM users") > 0)
+    if (QueryInt(data / "GameDB.sqlite", "SELECT count(*) FROM users") > 0) {
         EXPECT_EQ(QueryInt(data / "GameDB.sqlite", "SELECT Credits FROM users"), before);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
