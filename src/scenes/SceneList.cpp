@@ -7,6 +7,7 @@
 #include "scenes/RaceSpineScene.h"
 #include "scenes/RenderDemoScene.h"
 #include "scenes/ScoresScene.h"
+#include "scenes/ShowcaseScene.h"
 #include "scenes/SqlConsoleScene.h"
 #include "scenes/TrackScene.h"
 
@@ -39,6 +40,7 @@ void RegisterAllScenes()
     SceneManager::Register("Track2", [](Scene& s) { BuildRegisteredTrack(s, 2); });
     SceneManager::Register("Track3", [](Scene& s) { BuildRegisteredTrack(s, 3); });
     SceneManager::Register("Track4", [](Scene& s) { BuildRegisteredTrack(s, 4); });
+    SceneManager::Register("WreckShowcase", BuildWreckShowcaseScene);
 }
 
 const char* FirstSceneName() { return "Boot"; }

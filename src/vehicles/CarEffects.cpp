@@ -86,6 +86,37 @@ ParticleSystem& Explosion(Scene& scene, GameObject& parent, Vec3 localPosition)
     return ps;
 }
 
+ParticleSystem& Smoulder(Scene& scene, GameObject& parent, Vec3 localPosition)
+{
+    auto& ps = Emitter(scene, parent, "Smoulder", localPosition, kUpwards, ShaderType::Transparent, ParticleRenderMode::Billboard);
+    ps.main.startLifetime = 2.f;
+    ps.main.startSpeed = 1.6f;
+    ps.main.startSize = 0.45f;
+    ps.main.endSizeFactor = 4.f;
+    ps.main.startColor = Vec4(0.42f, 0.42f, 0.42f, 0.45f);
+    ps.main.maxParticles = 80;
+    ps.emission.rateOverTime = 14.f;
+    ps.shape.angle = 12.f;
+    ps.shape.radius = 0.25f;
+    return ps;
+}
+
+ParticleSystem& Fire(Scene& scene, GameObject& parent, Vec3 localPosition)
+{
+    auto& ps = Emitter(scene, parent, "Fire", localPosition, kUpwards, ShaderType::Additive, ParticleRenderMode::Billboard);
+    ps.main.startLifetime = 0.55f;
+    ps.main.startSpeed = 2.2f;
+    ps.main.startSize = 0.55f;
+    ps.main.endSizeFactor = 0.25f;
+    ps.main.startColor = Vec4(1.f, 0.45f, 0.08f, 0.9f);
+    ps.main.gravityModifier = -0.15f;
+    ps.main.maxParticles = 90;
+    ps.emission.rateOverTime = 45.f;
+    ps.shape.angle = 10.f;
+    ps.shape.radius = 0.35f;
+    return ps;
+}
+
 // The bursts below are spawned at every contact, so each prefab gives all its copies
 // one material rather than making one per copy.
 
@@ -133,6 +164,31 @@ Prefab SparkBurst()
         ps.emission.burstCount = 6;
         ps.shape.angle = 30.f;
         ps.shape.axis = Vec3(0.f, 0.f, -1.f);  // spawned with its back along the car's motion
+        go.AddComponent<DestroyParticleSystem>();
+        return go;
+    };
+}
+
+Prefab DebrisBurst()
+{
+    auto material = std::make_shared<Material>(ShaderType::Transparent, Vec4(1.f));
+    return [material](Scene& scene) -> GameObject& {
+        GameObject& go = scene.CreateGameObject("Debris");
+        auto& renderer = go.AddComponent<ParticleRenderer>();
+        renderer.material = material;
+        auto& ps = go.AddComponent<ParticleSystem>();
+        ps.main.loop = false;
+        ps.main.duration = 0.05f;
+        ps.main.startLifetime = 0.9f;
+        ps.main.startSpeed = 4.5f;
+        ps.main.startSize = 0.14f;
+        ps.main.endAlpha = 1.f;
+        ps.main.gravityModifier = 1.f;
+        ps.main.startColor = Vec4(0.16f, 0.15f, 0.14f, 1.f);
+        ps.emission.rateOverTime = 0.f;
+        ps.emission.burstCount = 10;
+        ps.shape.angle = 55.f;
+        ps.shape.axis = math::Up;  // spawned with its up on the contact normal
         go.AddComponent<DestroyParticleSystem>();
         return go;
     };

@@ -18,10 +18,15 @@ ParticleSystem& Exhaust(Scene& scene, GameObject& parent, Vec3 localPosition);
 ParticleSystem& BoostFlame(Scene& scene, GameObject& parent, Vec3 localPosition);
 ParticleSystem& DamageSmoke(Scene& scene, GameObject& parent, Vec3 localPosition);
 ParticleSystem& Explosion(Scene& scene, GameObject& parent, Vec3 localPosition);
+// Damage you can see: grey smoke from the bonnet, and flames.
+ParticleSystem& Smoulder(Scene& scene, GameObject& parent, Vec3 localPosition);
+ParticleSystem& Fire(Scene& scene, GameObject& parent, Vec3 localPosition);
 
-// One-shot effects for contact points: a puff of smoke and a spray of sparks.
+// One-shot effects for contact points: a puff of smoke, a spray of sparks and
+// bits of bodywork flung off by a hard hit.
 Prefab SmokePuff();
 Prefab SparkBurst();
+Prefab DebrisBurst();
 
 }  // namespace careffects
 }  // namespace wl

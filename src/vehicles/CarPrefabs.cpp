@@ -6,6 +6,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/WheelCollider.h"
+#include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/mesh/CarBody.h"
 #include "vehicles/CarAIControl.h"
@@ -15,6 +16,7 @@
 #include "vehicles/CarMeshes.h"
 #include "vehicles/Damage.h"
 #include "vehicles/DamageIA.h"
+#include "vehicles/DamageLook.h"
 #include "vehicles/DamageSound.h"
 #include "vehicles/TuningParts.h"
 #include "vehicles/WheelVehicle.h"
@@ -171,6 +173,7 @@ CarShell BuildShell(Scene& scene, const CarDefinition& car, const char* tag)
         if (auto c = AudioClips::Get(clip)) contacts.clips.push_back(std::move(c));
     contacts.Smoke = careffects::SmokePuff();
     contacts.Sparks = careffects::SparkBurst();
+    contacts.Debris = careffects::DebrisBurst();
     contacts.rigid = &body;
     contacts.ScrapeSource = &scrape;
 
@@ -178,6 +181,24 @@ CarShell BuildShell(Scene& scene, const CarDefinition& car, const char* tag)
     shell.smoke = &careffects::DamageSmoke(scene, root, Vec3(0.f, shape.beltHeight, alongLength(0.85f)));
     shell.explosion = &careffects::Explosion(scene, root, Vec3(0.f, shape.beltHeight, 0.f));
     shell.explosionSource = &Sound(scene, root, "ExplosionSound");
+
+    // Damage you can see, from the bonnet.
+    auto& look = root.AddComponent<DamageLook>();
+    look.livery = &livery;
+    const Vec3 bonnet(0.f, shape.beltHeight, alongLength(0.8f));
+    look.smoke = &careffects::Smoulder(scene, root, bonnet);
+    look.fire = &careffects::Fire(scene, root, bonnet);
+    GameObject& fireLight = scene.CreateGameObject("FireLight", &root.transform());
+    fireLight.transform().SetLocalPosition(bonnet + Vec3(0.f, 0.6f, 0.f));
+    auto& light = fireLight.AddComponent<Light>();
+    light.type = LightType::Point;
+    light.color = {1.f, 0.5f, 0.15f};
+    light.range = 9.f;
+    light.shadows = false;
+    look.fireLight = &light;
+    look.looseParts.insert(look.looseParts.end(), parts.Spoilers.begin(), parts.Spoilers.end());
+    look.looseParts.insert(look.looseParts.end(), parts.Kits.begin(), parts.Kits.end());
+    look.taggedParts = {&root, &bodyObject};
     return shell;
 }
 

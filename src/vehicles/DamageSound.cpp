@@ -26,7 +26,12 @@ void DamageSound::OnCollisionEnter(const Collision& collision)
     }
     if (UseParticles && Smoke && !collision.contacts.empty()) {
         const ContactPoint& contact = collision.contacts.front();
-        scene().Instantiate(Smoke, contact.point, math::FromToRotation(math::Up, contact.normal));
+        const Quat onNormal = math::FromToRotation(math::Up, contact.normal);
+        scene().Instantiate(Smoke, contact.point, onNormal);
+        if (glm::length(collision.relativeVelocity) > HardImpactSpeed) {
+            if (Debris) scene().Instantiate(Debris, contact.point, onNormal);
+            if (Sparks) scene().Instantiate(Sparks, contact.point, math::FromToRotation(Vec3(0.f, 0.f, -1.f), contact.normal));
+        }
     }
 }
 

@@ -20,6 +20,8 @@ public:
     bool UseParticles = true;             // smoke puff, scrape sound and sparks
     Prefab Smoke;                         // spawned at the first contact point of an impact
     Prefab Sparks;                        // spawned at the contact points while scraping
+    Prefab Debris;                        // with sparks, at the first contact point of a hard impact
+    float HardImpactSpeed = 5.f;          // m/s of relative speed from which an impact throws sparks and debris
     RigidBody* rigid = nullptr;           // orients the sparks; the object's own body when unset
     AudioSource* ScrapeSource = nullptr;  // plays the scrape sound
     bool UseExpensiveEffect = true;       // sparks at every contact point, or at the first only
