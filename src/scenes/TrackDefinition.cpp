@@ -103,6 +103,56 @@ void CheckPlacement(const Node& n, const RoutePlacement& p, const TrackDefinitio
 
 std::string TrackSceneName(int trackId) { return "Track" + std::to_string(trackId); }
 
+namespace {
+void ReadWorld(const Node& w, TrackWorld& world)
+{
+    w.ExpectObject({"theme", "sky", "light", "seed"});
+    if (w.Has("theme")) {
+        const Node theme = w.Child("theme");
+        const std::string name = theme.Text();
+        const std::pair<const char*, WorldTheme> themes[] = {{"plain", WorldTheme::Plain},
+                                                              {"dockyard", WorldTheme::Dockyard},
+                                                              {"quarry", WorldTheme::Quarry},
+                                                              {"night", WorldTheme::Night},
+                                                              {"scrapyard", WorldTheme::Scrapyard}};
+        bool known = false;
+        for (const auto& [text, value] : themes)
+            if (name == text) {
+                world.theme = value;
+                known = true;
+            }
+        if (!known) theme.Fail("must be one of plain, dockyard, quarry, night, scrapyard");
+    }
+    w.Read("seed", world.seed);
+    if (w.Has("sky")) {
+        const Node sky = w.Child("sky");
+        sky.ExpectObject({"top", "horizon", "ground", "clouds", "cloudColor", "stars", "discSize"});
+        sky.Read("top", world.sky.top);
+        sky.Read("horizon", world.sky.horizon);
+        sky.Read("ground", world.sky.ground);
+        sky.ReadFraction("clouds", world.sky.clouds);
+        sky.Read("cloudColor", world.sky.cloudColor);
+        sky.ReadFraction("stars", world.sky.stars);
+        sky.ReadPositive("discSize", world.sky.discSize);
+    }
+    if (w.Has("light")) {
+        const Node light = w.Child("light");
+        light.ExpectObject({"elevation", "azimuth", "color", "intensity", "shadowStrength", "ambientSky",
+                            "ambientGround", "fogStart", "fogEnd"});
+        light.Read("elevation", world.light.elevation);
+        light.Read("azimuth", world.light.azimuth);
+        light.Read("color", world.light.color);
+        light.Read("intensity", world.light.intensity);
+        light.ReadFraction("shadowStrength", world.light.shadowStrength);
+        light.Read("ambientSky", world.light.ambientSky);
+        light.Read("ambientGround", world.light.ambientGround);
+        light.ReadPositive("fogStart", world.light.fogStart);
+        light.ReadPositive("fogEnd", world.light.fogEnd);
+        if (world.light.fogEnd <= world.light.fogStart) light.Child("fogEnd").Fail("must be beyond fogStart");
+    }
+}
+}  // namespace
+
 TrackDefinition ParseTrackDefinition(std::string_view jsonText, const std::string& sourceName)
 {
     json document;
@@ -113,7 +163,7 @@ TrackDefinition ParseTrackDefinition(std::string_view jsonText, const std::strin
     }
     Node root(document, "", sourceName);
     root.ExpectObject({"id", "name", "scene", "description", "closed", "centreLine", "roadWidth", "barriers",
-                       "obstacles", "ramps", "spawn", "grid", "finish", "opponents", "visuals"});
+                       "obstacles", "ramps", "spawn", "grid", "finish", "opponents", "visuals", "world"});
     TrackDefinition t;
     Node id = root.Child("id");
     t.id = id.Integer();
@@ -209,6 +259,7 @@ TrackDefinition ParseTrackDefinition(std::string_view jsonText, const std::strin
         v.Read("barrierColor", t.visuals.barrierColor);
         v.Read("groundColor", t.visuals.groundColor);
     }
+    if (root.Has("world")) ReadWorld(root.Child("world"), t.world);
     return t;
 }
 

@@ -76,6 +76,39 @@ struct TrackVisuals {
     Vec3 groundColor{0.35f, 0.42f, 0.3f};
 };
 
+// The place around the road, all of it outside the barriers (scenery has no
+// colliders, so it never changes how a race drives).
+enum class WorldTheme { Plain, Dockyard, Quarry, Night, Scrapyard };
+
+struct TrackSky {
+    Vec3 top{0.24f, 0.46f, 0.80f};      // linear RGB at the zenith
+    Vec3 horizon{0.72f, 0.82f, 0.92f};  // and at the horizon; the fog takes this colour
+    Vec3 ground{0.36f, 0.36f, 0.34f};   // below the horizon
+    float clouds = 0.f;                 // share of the sky covered, 0..1
+    Vec3 cloudColor{1.f};
+    float stars = 0.f;                  // brightness, 0..1
+    float discSize = 1.f;               // the sun's or moon's disc, times the sun's usual size
+};
+
+struct TrackLight {
+    float elevation = 45.f;             // degrees of the sun or moon above the horizon
+    float azimuth = -35.f;              // degrees, turn about the vertical
+    Vec3 color{1.f, 0.96f, 0.88f};
+    float intensity = 1.f;
+    float shadowStrength = 0.85f;       // 0..1
+    Vec3 ambientSky{0.52f, 0.58f, 0.68f};
+    Vec3 ambientGround{0.30f, 0.27f, 0.24f};
+    float fogStart = 90.f;              // m from the camera
+    float fogEnd = 450.f;               // m
+};
+
+struct TrackWorld {
+    WorldTheme theme = WorldTheme::Plain;
+    TrackSky sky;
+    TrackLight light;
+    int seed = 1;                       // places the props
+};
+
 struct TrackDefinition {
     int id = 0;                  // the track's Id in the game database's tracks table
     std::string name;            // display name, as in the tracks table
@@ -92,6 +125,7 @@ struct TrackDefinition {
     FinishDefinition finish;
     OpponentsDefinition opponents;
     TrackVisuals visuals;
+    TrackWorld world;
 };
 
 // A tracks file that can't be used: the message names the file and the field.

@@ -35,6 +35,7 @@
 #include "samples/WaypointProgressTracker.h"
 #include "samples/WheelEffectsSample.h"
 #include "scenes/TrackSceneGeometry.h"
+#include "scenes/TrackWorld.h"
 #include "vehicles/CarAIControl.h"
 #include "vehicles/CarController.h"
 #include "vehicles/CarDefinition.h"
@@ -292,7 +293,8 @@ void AddEngineAndBrakeLights(GameObject& car, const CarBodyShape& shape)
 }
 
 void BuildOpponents(Scene& scene, const TrackDefinition& track, const TrackLayout& layout,
-                    const std::vector<CarDefinition>& cars, int count, const TrackMaterials& mats, TrackScene& out)
+                    const std::vector<CarDefinition>& cars, int count, const TrackMaterials& mats,
+                    const TrackWorldLook& world, TrackScene& out)
 {
     GameObject& parent = scene.CreateGameObject("Opponents");
     out.opponents = &parent.AddComponent<Opponents>();
@@ -328,6 +330,7 @@ void BuildOpponents(Scene& scene, const TrackDefinition& track, const TrackLayou
         if (auto* damage = car.GetComponent<DamageIA>()) damage->waypointProgressTracker = &tracker;
         if (auto* drivetrain = car.GetComponent<CarController>()) AddWheelEffects(scene, car, *drivetrain, mats);
         AddEngineAndBrakeLights(car, def.body.shape);
+        DressCarForWorld(scene, car, world, def.body.shape.width, def.body.shape.length, false);
         const PaintChoice& livery = carpaint::OpponentLivery(i);
         if (auto* own = car.GetComponent<CarLivery>()) own->Wear(livery);
         AddMiniMapMarker(scene, car.transform(), livery.color);
@@ -348,17 +351,6 @@ void BindDrivingButtons(const RaceUI& ui)
         button->onPointerDown.AddListener([control] { control->pressDown(); });
         button->onPointerUp.AddListener([control] { control->pressUp(); });
     }
-}
-
-void BuildLighting(Scene& scene, const TrackDefinition& track)
-{
-    auto& settings = Renderer::Of(scene).settings;
-    settings.fogStartDistance = 90.f;
-    settings.fogEndDistance = 450.f;
-    GameObject& sun = scene.CreateGameObject("Sun");
-    sun.transform().SetEulerAngles({45.f, -35.f, 0.f});
-    sun.AddComponent<Light>().shadowDistance = 80.f;
-    (void)track;
 }
 
 }  // namespace
@@ -383,7 +375,6 @@ TrackScene BuildTrackScene(Scene& scene, const TrackDefinition& track, const Tra
     Scene::BuildScope scope(scene);
     TrackScene out;
     TrackMaterials mats(track);
-    BuildLighting(scene, track);
 
     GameObject& root = scene.CreateGameObject("Track");
     GameObject& circuitGo = scene.CreateGameObject("WaypointCircuit", &root.transform());
@@ -398,6 +389,7 @@ TrackScene BuildTrackScene(Scene& scene, const TrackDefinition& track, const Tra
 
     BuildRoad(scene, root.transform(), track, layout, mats);
     BuildObstacles(scene, root.transform(), track, layout, mats);
+    const TrackWorldLook world = BuildTrackWorld(scene, root.transform(), track, layout);
 
     out.ui = BuildRaceUI(scene);
     BindDrivingButtons(out.ui);
@@ -415,15 +407,16 @@ TrackScene BuildTrackScene(Scene& scene, const TrackDefinition& track, const Tra
     out.carSpawn = &spawnGo.AddComponent<CarSpawn>();
     out.carSpawn->Cars = RacePlayerCarPrefabs(cars);
     for (size_t i = 0; i < out.carSpawn->Cars.size(); ++i)
-        out.carSpawn->Cars[i] = [race = std::move(out.carSpawn->Cars[i]), shape = cars[i].body.shape](Scene& s) -> GameObject& {
+        out.carSpawn->Cars[i] = [race = std::move(out.carSpawn->Cars[i]), shape = cars[i].body.shape, world](Scene& s) -> GameObject& {
             GameObject& car = race(s);
             AddEngineAndBrakeLights(car, shape);
+            DressCarForWorld(s, car, world, shape.width, shape.length, true);
             return car;
         };
     out.carSpawnGO = &spawnGo;
     BuildRaceHud(scene, spawnGo);
 
-    BuildOpponents(scene, track, layout, cars, opponentCount, mats, out);
+    BuildOpponents(scene, track, layout, cars, opponentCount, mats, world, out);
 
     RaceComplete& complete = *out.ui.raceComplete;
     complete.trackId = track.id;
