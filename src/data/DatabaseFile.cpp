@@ -16,7 +16,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <ctime>
 #include <filesystem>
 #include <stdexcept>
 
@@ -61,20 +60,6 @@ std::string UriPath(const std::string& path)
         }
     }
     return out;
-}
-
-// "<route>.<what>-YYYYMMDD-HHMMSS" (UTC), with a counter when that name is taken.
-std::string AsideName(const std::string& route, const std::string& what)
-{
-    const std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
-    std::string name = route + "." + what + "-" + stamp;
-    std::error_code ec;
-    for (int n = 2; fs::exists(fs::symlink_status(name, ec)); ++n) name = route + "." + what + "-" + stamp + "-" + std::to_string(n);
-    return name;
 }
 
 bool FileExists(const std::string& path)
@@ -207,6 +192,7 @@ std::unique_ptr<SQLite::Database> DatabaseFile::Open(const std::string& route)
     if (route.empty()) throw std::runtime_error("No path for " + fileName_ + " on " + Platform::Name(Platform::Current()));
     std::error_code ec;
     if (verifiedRoute_ != route) {
+        if (Recoverable()) RemoveStaleTempFiles(route);  // copies cut short by a killed process
         if (!fs::exists(fs::symlink_status(route, ec))) throw std::runtime_error(fileName_ + " not found at " + route);
         const std::string damage = Damage(route);  // a lock passes up: the caller's operation retries
         if (!damage.empty()) {
@@ -296,7 +282,7 @@ void DatabaseFile::Place(const std::string& route)
 void DatabaseFile::Recover(const std::string& route, const std::string& damage)
 {
     Log::Error(route + " " + damage + ": moving it aside and starting from a fresh copy");
-    const std::string aside = AsideName(route, "damaged");
+    const std::string aside = AsideName(route, "damaged").string();
     std::error_code ec;
     fs::rename(route, aside, ec);
     if (ec) throw std::runtime_error(route + " " + damage + ", and it can't be moved aside: " + ec.message());

@@ -7,6 +7,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Settings.h"
 #include "platform/ui/Text.h"
+#include "race/CarSpawn.h"
 #include "race/Chronometer.h"
 #include "race/Opponents.h"
 #include "vehicles/WheelVehicle.h"
@@ -80,7 +81,7 @@ void RaceComplete::RaceIsComplete()
     // Marked before writing: a failing store must not pay a second time. The reward
     // and the row go in one transaction, so a failure leaves neither behind.
     paid_ = true;
-    const int32_t carId = Settings::GetInt(SettingsKeys::CarSelected) + 1;
+    const int32_t carId = RacedCar() + 1;
     auto& store = Require(dbManager, "RaceComplete.dbManager");
     try {
         balanceAfter_ = store.RecordRace(credits, 1, trackId, carId, finalTime, health, destroyed);
@@ -99,9 +100,20 @@ void RaceComplete::RaceIsComplete()
 
 void RaceComplete::AddCredits(int32_t credits) { Require(dbManager, "RaceComplete.dbManager").ChangeCredits(credits, true); }
 
+int32_t RaceComplete::RacedCar() const
+{
+    // The car the spawn point created (a stored index beyond the garage's cars
+    // fell back to 0 there); without one, the stored index, never negative.
+    if (const auto* spawn = scene().FindObjectOfType<CarSpawn>()) return spawn->CarToSpawn;
+    const int32_t stored = Settings::GetInt(SettingsKeys::CarSelected);
+    if (stored >= 0) return stored;
+    Log::Warning("Stored car " + std::to_string(stored) + " is not a garage position; the result is stored for car 0");
+    return 0;
+}
+
 void RaceComplete::CreateResults(int32_t finalTime, int32_t finalHealth, int32_t opponentsDestroyed)
 {
-    const int32_t carId = Settings::GetInt(SettingsKeys::CarSelected) + 1;
+    const int32_t carId = RacedCar() + 1;
     Require(dbManager, "RaceComplete.dbManager").CreateResults(1, trackId, carId, finalTime, finalHealth, opponentsDestroyed);
 }
 

@@ -52,6 +52,8 @@ public:
     int32_t balanceAfter() const { return balanceAfter_; }    // the balance right after, when stored
 
 private:
+    int32_t RacedCar() const;  // garage position of the player's car in this race
+
     bool paid_ = false;  // the reward and the row are written at most once per race
     bool stored_ = false;
     int32_t storedReward_ = 0;

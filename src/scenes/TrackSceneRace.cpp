@@ -89,7 +89,8 @@ RaceResult RunTrackRace(const RaceSetup& setup)
 
     RaceResult r;
     r.track = track.id;
-    r.car = Settings::GetInt(SettingsKeys::CarSelected);
+    const auto* spawned = scene->FindObjectOfType<CarSpawn>();
+    r.car = spawned ? spawned->CarToSpawn : Settings::GetInt(SettingsKeys::CarSelected);
     auto* opponents = scene->FindObjectOfType<Opponents>();
     r.opponents = opponents ? static_cast<int>(opponents->opponents.size()) : 0;
     r.driver = setup.autopilot ? setup.driver.name : "none";

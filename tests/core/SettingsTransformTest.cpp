@@ -1,6 +1,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Math.h"
 #include "platform/core/Scene.h"
+#include "platform/core/AtomicFile.h"
 #include "platform/core/Settings.h"
 #include "support/TestSupport.h"
 
@@ -33,29 +34,91 @@ TEST(SettingsStore, ValuesSurviveAReloadAndMissingKeysReadZero)
     Settings::CloseForTesting();
 }
 
-TEST(SettingsStore, CorruptOrUnreadableFileIsReportedAndReadAsEmpty)
+// The files beside dir/settings.json whose names start with settings.json.<what>.
+static std::vector<std::filesystem::path> Beside(const test::TempDir& dir, const std::string& what)
+{
+    std::vector<std::filesystem::path> out;
+    for (auto& e : std::filesystem::directory_iterator(dir.path()))
+        if (e.path().filename().string().rfind("settings.json." + what, 0) == 0) out.push_back(e.path());
+    return out;
+}
+
+TEST(SettingsStore, AnUnreadableFileIsKeptAsideBeforeTheNextWrite)
 {
     test::ResetEngine();
-    test::TempDir dir;
-    const std::vector<std::string> bad = {"{not json", "[1,2]", "{\"a\": \"text\"}", "{\"a\": 99999999999}", "\x01\x02"};
+    const std::vector<std::string> bad = {"{not json", "[1,2]", "\x01\x02", ""};
     for (const auto& content : bad) {
+        test::TempDir dir;
         std::ofstream(dir / "settings.json", std::ios::trunc) << content;
         LogCapture log;
         Settings::Open(dir / "settings.json");
         EXPECT_TRUE(log.Contains("corrupt")) << content;
         EXPECT_EQ(Settings::GetInt("a"), 0);
+        EXPECT_TRUE(Beside(dir, "unreadable").empty());  // nothing moves until a write
         Settings::SetInt("a", 1);  // and the store goes on working
         Settings::Reload();
         EXPECT_EQ(Settings::GetInt("a"), 1);
+        const auto kept = Beside(dir, "unreadable");
+        ASSERT_EQ(kept.size(), 1u) << content;
+        std::string bytes;
+        ASSERT_TRUE(ReadWholeFile(kept[0], bytes));
+        EXPECT_EQ(bytes, content);
     }
-    std::filesystem::remove(dir / "settings.json");
-    std::filesystem::create_directory(dir / "settings.json");  // a folder where the file should be
-    LogCapture log;
+    test::TempDir dir;
+    std::filesystem::create_directories(dir / "settings.json" / "inside");  // a folder where the file should be
     Settings::Open(dir / "settings.json");
-    EXPECT_EQ(Settings::GetInt("a"), 0);
-    Settings::SetInt("a", 2);  // can't be written: logged, kept in memory
+    Settings::SetInt("a", 2);
+    Settings::Reload();
     EXPECT_EQ(Settings::GetInt("a"), 2);
-    EXPECT_FALSE(log.lines().empty());
+    const auto kept = Beside(dir, "unreadable");
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_TRUE(std::filesystem::is_directory(kept[0] / "inside"));
+    Settings::CloseForTesting();
+}
+
+TEST(SettingsStore, ABadValueDropsThatKeyAlone)
+{
+    test::ResetEngine();
+    test::TempDir dir;
+    const std::pair<const char*, const char*> cases[] = {
+        {"text", R"({"a": "text", "CarSelected": 3})"},
+        {"too big", R"({"a": 99999999999, "CarSelected": 3})"},
+        {"too small", R"({"a": -2147483649, "CarSelected": 3})"},
+        {"huge unsigned", R"({"a": 18446744073709551615, "CarSelected": 3})"},
+        {"fraction", R"({"a": 1.5, "CarSelected": 3})"},
+        {"object", R"({"a": {"b": 1}, "CarSelected": 3})"},
+    };
+    for (const auto& [what, content] : cases) {
+        std::ofstream(dir / "settings.json", std::ios::trunc) << content;
+        LogCapture log;
+        Settings::Open(dir / "settings.json");
+        EXPECT_FALSE(Settings::HasKey("a")) << what;
+        EXPECT_EQ(Settings::GetInt("CarSelected"), 3) << what;
+        EXPECT_TRUE(log.Contains("Stored setting 'a'")) << what;
+    }
+    std::ofstream(dir / "settings.json", std::ios::trunc) << R"({"a": -2147483648, "b": 2147483647})";
+    Settings::Open(dir / "settings.json");
+    EXPECT_EQ(Settings::GetInt("a"), INT32_MIN);
+    EXPECT_EQ(Settings::GetInt("b"), INT32_MAX);
+    Settings::CloseForTesting();
+}
+
+TEST(SettingsStore, StaleTempFilesOfInterruptedWritesGoAtTheNextStart)
+{
+    test::ResetEngine();
+    test::TempDir dir;
+    const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::minutes(5);
+    for (const char* name : {"settings.json.tmp123456", "settings.json.tmp7", "settings.json.tmp42"}) {
+        std::ofstream(dir / name) << "{";
+        if (std::string(name) != "settings.json.tmp42") std::filesystem::last_write_time(dir / name, old);
+    }
+    std::ofstream(dir / "settings.json.tmpnotes") << "mine";  // not a temp file of ours
+    std::filesystem::last_write_time(dir / "settings.json.tmpnotes", old);
+    Settings::Open(dir / "settings.json");
+    EXPECT_FALSE(std::filesystem::exists(dir / "settings.json.tmp123456"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "settings.json.tmp7"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "settings.json.tmp42"));  // may be a write under way
+    EXPECT_TRUE(std::filesystem::exists(dir / "settings.json.tmpnotes"));
     Settings::CloseForTesting();
 }
 

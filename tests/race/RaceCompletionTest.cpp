@@ -77,6 +77,26 @@ TEST_F(RaceCompletion, TheRewardExampleIsShownPaidAndStored)
     EXPECT_EQ(db->ObtenerRanking(2).size(), 1u);
 }
 
+class StoredCarOutOfRange : public RaceFixture, public ::testing::WithParamInterface<int32_t> {};
+
+TEST_P(StoredCarOutOfRange, RacesAndStoresCarZero)
+{
+    Settings::SetInt("CarSelected", GetParam());
+    LogCapture log;
+    BuildRace(0, 3);
+    EXPECT_EQ(spawn->CarToSpawn, 0);
+    EXPECT_TRUE(log.Contains("spawning car 0"));
+    StaticVars::start = true;
+    StaticVars::RaceComplete = true;
+    run.Step();
+    ASSERT_TRUE(ui.raceComplete->stored()) << ui.raceComplete->storeError();
+    const auto rows = db->ObtenerRanking(3);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].CarId, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stored, StoredCarOutOfRange, ::testing::Values(999, -1, 2147483647));
+
 // A result that can't be stored: the race ends, nothing is paid or stored, and the
 // panel and the caller say why.
 struct StoreFailure {

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <fstream>
 #include <random>
@@ -51,6 +52,40 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
         return fail("can't rename " + tmp.string() + " to " + path.string() + ": " + why);
     }
     return true;
+}
+
+int RemoveStaleTempFiles(const std::filesystem::path& path, std::chrono::seconds age)
+{
+    namespace fs = std::filesystem;
+    const std::string prefix = path.filename().string() + ".tmp";
+    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    std::error_code ec;
+    const auto cutoff = fs::file_time_type::clock::now() - age;
+    int removed = 0;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+        if (name.find_first_not_of("0123456789", prefix.size()) != std::string::npos) continue;
+        std::error_code fileError;
+        if (!it->is_regular_file(fileError) || it->last_write_time(fileError) > cutoff || fileError) continue;
+        if (fs::remove(it->path(), fileError)) ++removed;
+    }
+    return removed;
+}
+
+std::filesystem::path AsideName(const std::filesystem::path& path, const std::string& what)
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
+    const std::string base = path.string() + "." + what + "-" + stamp;
+    std::filesystem::path name = base;
+    std::error_code ec;
+    for (int n = 2; std::filesystem::exists(std::filesystem::symlink_status(name, ec)); ++n)
+        name = base + "-" + std::to_string(n);
+    return name;
 }
 
 bool ReadWholeFile(const std::filesystem::path& path, std::string& out)

@@ -5,9 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include <fstream>
 #include <map>
-#include <sstream>
 
 namespace wl {
 
@@ -15,6 +13,7 @@ namespace {
 struct Store {
     std::filesystem::path file;
     std::map<std::string, int32_t> values;
+    bool keepAside = false;  // the file couldn't be read: move it aside before writing over it
 };
 Store& S()
 {
@@ -26,29 +25,43 @@ void Load()
 {
     auto& s = S();
     s.values.clear();
+    s.keepAside = false;
     if (s.file.empty()) return;
+    // Temp files of writes cut short by a killed process.
+    if (int stale = RemoveStaleTempFiles(s.file))
+        Log::Info("Removed " + std::to_string(stale) + " unfinished settings writes beside " + s.file.string());
     std::error_code ec;
     if (!std::filesystem::exists(s.file, ec)) return;
-    std::ifstream in(s.file, std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (!ReadWholeFile(s.file, text)) {
+        s.keepAside = true;
         Log::Error("Stored settings file " + s.file.string() + " can't be read; starting with empty settings");
         return;
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
+    nlohmann::json j;
     try {
-        auto j = nlohmann::json::parse(buffer.str());
+        j = nlohmann::json::parse(text);
         if (!j.is_object()) throw std::runtime_error("not a JSON object");
-        for (auto& [key, value] : j.items()) {
-            if (!value.is_number_integer()) throw std::runtime_error("value of '" + key + "' is not an integer");
-            int64_t v = value.get<int64_t>();
-            if (v < INT32_MIN || v > INT32_MAX) throw std::runtime_error("value of '" + key + "' is out of range");
-            s.values[key] = static_cast<int32_t>(v);
-        }
     } catch (const std::exception& e) {
-        s.values.clear();
+        s.keepAside = true;
         Log::Error("Stored settings file " + s.file.string() + " is corrupt (" + e.what() +
                    "); starting with empty settings");
+        return;
+    }
+    // One bad value costs that key alone.
+    for (auto& [key, value] : j.items()) {
+        if (!value.is_number_integer()) {
+            Log::Warning("Stored setting '" + key + "' is not an integer (" + value.dump() + "); it reads as unset");
+            continue;
+        }
+        const bool inRange = value.is_number_unsigned()
+                                 ? value.get<uint64_t>() <= uint64_t(INT32_MAX)
+                                 : value.get<int64_t>() >= INT32_MIN && value.get<int64_t>() <= INT32_MAX;
+        if (!inRange) {
+            Log::Warning("Stored setting '" + key + "' is out of range (" + value.dump() + "); it reads as unset");
+            continue;
+        }
+        s.values[key] = static_cast<int32_t>(value.get<int64_t>());
     }
 }
 
@@ -56,6 +69,17 @@ void Save()
 {
     auto& s = S();
     if (s.file.empty()) return;
+    if (s.keepAside) {
+        // The unreadable file is the player's: kept under another name, not overwritten.
+        s.keepAside = false;
+        const auto aside = AsideName(s.file, "unreadable");
+        std::error_code ec;
+        std::filesystem::rename(s.file, aside, ec);
+        if (ec)
+            Log::Error("Unreadable settings file " + s.file.string() + " couldn't be kept aside: " + ec.message());
+        else
+            Log::Warning("Unreadable settings file kept as " + aside.string());
+    }
     nlohmann::json j = nlohmann::json::object();
     for (auto& [k, v] : s.values) j[k] = v;
     std::string error;
