@@ -6,6 +6,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/physics/WheelCollider.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Button.h"
@@ -185,6 +186,24 @@ float PlayerAutopilot::SteerError(float lock) const
     return n * profile.steerError * lock;
 }
 
+float PlayerAutopilot::SteerAfterLag(float angle, float lock, float share, float dt) const
+{
+    if (profile.buttonDelay <= 0.f) return angle;
+    // The steering buttons as they will be over the lag: held as now, changed as asked.
+    bool left = down_[Left], right = down_[Right];
+    size_t nextLeft = 0, nextRight = 0;
+    const auto& pendingLeft = pending_[Left];
+    const auto& pendingRight = pending_[Right];
+    const double now = Time::time();
+    for (double t = dt; t <= profile.buttonDelay + 1e-6; t += dt) {
+        while (nextLeft < pendingLeft.size() && pendingLeft[nextLeft].at <= now + t) left = pendingLeft[nextLeft++].down;
+        while (nextRight < pendingRight.size() && pendingRight[nextRight].at <= now + t) right = pendingRight[nextRight++].down;
+        const float u = (right ? 1.f : 0.f) - (left ? 1.f : 0.f);
+        angle += (u * lock - angle) * share;
+    }
+    return angle;
+}
+
 const Transform* PlayerAutopilot::RamTarget(const Transform& car) const
 {
     const Transform* best = nullptr;
@@ -228,12 +247,27 @@ void PlayerAutopilot::Drive(float dt)
         replanTimer_ = 0.25f;
     }
 
+    // A late driver decides from where the car will be when its buttons change:
+    // position and heading carried forward over the lag.
+    const float lag = profile.buttonDelay;
+    Vec3 seenFrom = position;
+    Quat seenHeading = car.rotation();
+    if (lag > 0.f) {
+        if (const auto* body = vehicle->GetComponent<RigidBody>()) {
+            seenFrom += body->velocity() * lag;
+            const Vec3 spin = body->angularVelocity();
+            const float turn = glm::length(spin) * lag;  // rad
+            if (turn > 1e-5f) seenHeading = math::AngleAxis(glm::degrees(turn), spin / glm::length(spin)) * seenHeading;
+        }
+    }
+    const float seenProgress = progress_ + std::max(speed, 0.f) * lag;
+
     // Steering: pure pursuit of a point on the planned line ahead.
     const float lookAhead = lookAheadBase + lookAheadTime * std::max(speed, 0.f);
-    const float aimAt = progress_ + lookAhead;
+    const float aimAt = seenProgress + lookAhead;
     const Transform* ram = profile.rams ? RamTarget(car) : nullptr;
     const Vec3 aim = ram ? ram->position() : circuit->GetPlacement(aimAt, PlannedOffset(aimAt));
-    const Vec3 local = car.InverseTransformPoint(aim);
+    const Vec3 local = glm::inverse(seenHeading) * (aim - seenFrom);
     const float alpha = std::atan2(local.x, local.z);
     const float reach = std::max(glm::length(Vec2(local.x, local.z)), 1.f);
     const float wanted =
@@ -278,6 +312,7 @@ void PlayerAutopilot::Drive(float dt)
     if (!vehicle->turnWheel.empty() && vehicle->turnWheel.front()) current = vehicle->turnWheel.front()->steerAngle;
     const float lock = vehicle->steerAngle;
     const float share = vehicle->steerSpeed;
+    current = SteerAfterLag(current, lock, share, dt);
     const float goal = wanted + steerCarry_;
     int best = 0;
     float bestNext = current * (1.f - share);
@@ -294,7 +329,7 @@ void PlayerAutopilot::Drive(float dt)
 
     // Speed: the slowest the plan asks for over the next stretch.
     float target = topSpeed;
-    for (float d = 0.f; d <= 6.f; d += 2.f) target = std::min(target, PlannedSpeed(progress_ + d));
+    for (float d = 0.f; d <= 6.f; d += 2.f) target = std::min(target, PlannedSpeed(seenProgress + d));
     if (!circuit->closed() && progress_ > circuit->length() - 5.f) target = 0.f;
     const bool accelerate = speed < target - 0.3f;
     const bool brake = speed > target + 1.2f;

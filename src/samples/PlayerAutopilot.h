@@ -65,6 +65,8 @@ private:
     void Drive(float dt);
     // Degrees of steering the profile's error adds now.
     float SteerError(float lock) const;
+    // Steer angle (degrees) the wheels will have once the changes asked for so far have landed.
+    float SteerAfterLag(float angle, float lock, float share, float dt) const;
     // The nearest opponent to ram within range ahead, or null.
     const Transform* RamTarget(const Transform& car) const;
 
