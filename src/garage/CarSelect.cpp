@@ -3,6 +3,7 @@
 #include "data/DBManager.h"
 #include "data/SettingsKeys.h"
 #include "garage/CreditsUI.h"
+#include "garage/GarageText.h"
 #include "garage/RaceSelect.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -81,6 +82,7 @@ void CarSelect::UpdateCarSelected(int position)
     shown.CarMesh->SetActive(true);
     Settings::SetInt(SettingsKeys::CarSelected, carSelected);
     FillStats(shown);
+    SetMessage("");
     onCarShown.Invoke(carSelected);
 
     const Car* record = ShownRecord();
@@ -117,13 +119,13 @@ void CarSelect::FillStats(const Cars& entry)
     const auto* damage = mesh.GetComponent<Damage>();
     const WheelVehicle* vehicle = entry.wheelVehicle;
     Require(txtWeight, "CarSelect.txtWeight").text =
-        "Weight: " + GeneralNumber(Require(body, "CarSelect car model's RigidBody").mass()) + "Kg";
+        "Weight: " + GeneralNumber(Require(body, "CarSelect car model's RigidBody").mass()) + " kg";
     Require(txtResistance, "CarSelect.txtResistance").text =
         "Resistance: " + GeneralNumber(Require(damage, "CarSelect car model's Damage").initialHealth);
     const auto& v = Require(vehicle, "CarSelect car model's WheelVehicle");
     Require(txtBoostAmount, "CarSelect.txtBoostAmount").text = "Boost amount: " + GeneralNumber(v.maxBoost);
     Require(txtBoostForce, "CarSelect.txtBoostForce").text = "Boost force: " + GeneralNumber(v.boostForce);
-    Require(txtMaxSpeed, "CarSelect.txtMaxSpeed").text = "Max.Speed: " + std::to_string(v.GetMaxSpeed()) + "Km/h";
+    Require(txtMaxSpeed, "CarSelect.txtMaxSpeed").text = "Max. speed: " + std::to_string(v.GetMaxSpeed()) + " km/h";
 }
 
 void CarSelect::ShowDisplay(Display display)
@@ -141,8 +143,29 @@ void CarSelect::ShowDisplay(Display display)
         const int master = shown.idCarMaster - 1;
         const std::string masterName =
             master >= 0 && master < static_cast<int>(carList.size()) ? carList[static_cast<size_t>(master)].name : "?";
-        locked.text = LockMessage(shown.numberOfTracksRequired, masterName);
+        const int finished =
+            DBManagerGO ? DBManagerGO->NumberOfTracksCompleted(shown.idCarMaster) : 0;
+        locked.text = LockMessage(shown.numberOfTracksRequired, masterName) + "\n" +
+                      garagetext::LockProgress(finished, shown.numberOfTracksRequired, masterName);
     }
+    shownCarOwned = display == Display::Owned;
+    if (raceSelect) raceSelect->carMissing = display == Display::Locked ? "Unlock the car first" : "Buy the car first";
+    onOwnershipShown.Invoke(shownCarOwned);
+}
+
+void CarSelect::SetMessage(const std::string& text)
+{
+    if (!txtMessage) return;
+    txtMessage->text = text;
+    txtMessage->gameObject().SetActive(!text.empty());
+}
+
+void CarSelect::ExplainBuyCar()
+{
+    const Car* record = ShownRecord();
+    if (!record || record->Bought != Car::kOnSale) return;
+    const int32_t credits = Require(creditsUI, "CarSelect.creditsUI").credits;
+    if (credits < record->Cost) SetMessage(garagetext::NeedMoreCredits(int64_t(record->Cost) - credits));
 }
 
 void CarSelect::RefreshBuyButton()
@@ -174,6 +197,9 @@ void CarSelect::BuyCar()
                      std::to_string(p.credits) + ")");
     LoadCarsList();
     UpdateCarSelected(carSelectedDDMPos);
+    if (p.bought() && carSelected >= 0 && carSelected < static_cast<int>(carList.size()))
+        if (const Car* record = ShownRecord())
+            SetMessage(garagetext::Bought(carList[static_cast<size_t>(carSelected)].name, record->Cost));
 }
 
 }  // namespace wl

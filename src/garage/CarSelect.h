@@ -64,6 +64,9 @@ public:
     Text* txtPrice = nullptr;
     Button* btnBuyCar = nullptr;
     Text* txtLocked = nullptr;
+    // Tells the player what happened or why a control is disabled (a purchase, a
+    // balance too low); cleared when another car is shown.
+    Text* txtMessage = nullptr;
 
     int carSelected = 0;        // index in carList of the shown car
     int carSelectedDDMPos = 0;  // drop-down position of the last refresh
@@ -73,6 +76,13 @@ public:
     // Fired with carSelected after every refresh that shows a car (the tuning
     // menu follows it).
     Event<int> onCarShown;
+    // Fired after every refresh with whether the shown car is owned (tuning is for
+    // owned cars only).
+    Event<bool> onOwnershipShown;
+    bool shownCarOwned = false;
+
+    // Says why the buy button is disabled (bound to its disabled press).
+    void ExplainBuyCar();
 
     static constexpr float kStandDegreesPerStep = 0.1f;  // degrees per physics step
 
@@ -81,6 +91,7 @@ private:
     const Car* ShownRecord() const;
     void FillStats(const Cars& entry);
     void ShowDisplay(Display display);
+    void SetMessage(const std::string& text);
 };
 
 // Numbers as the stat labels write them: up to seven significant digits, a whole

@@ -2,6 +2,7 @@
 
 #include "data/DBManager.h"
 #include "garage/CreditsUI.h"
+#include "garage/GarageText.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Require.h"
@@ -54,6 +55,7 @@ void RaceSelect::SelectScene(const std::string& scene, int trackPos)
     trackActive = track.Bought;
     SetActiveBtnStart();
     RefreshBuyButton();
+    SetMessage("");
 }
 
 void RaceSelect::RefreshBuyButton()
@@ -112,6 +114,31 @@ void RaceSelect::BuyTrack()
                      std::to_string(p.credits) + ")");
     LoadTracksList();
     SelectScene(SceneToLoad, trackSelected);
+    if (p.bought()) SetMessage(garagetext::Bought(tracks[static_cast<size_t>(trackSelected)].Name,
+                                                  tracks[static_cast<size_t>(trackSelected)].Cost));
+}
+
+void RaceSelect::SetMessage(const std::string& text)
+{
+    if (!txtMessage) return;
+    txtMessage->text = text;
+    txtMessage->gameObject().SetActive(!text.empty());
+}
+
+void RaceSelect::ExplainBuyTrack()
+{
+    if (!InRange(trackSelected)) return;
+    const Track& track = tracks[static_cast<size_t>(trackSelected)];
+    const int32_t credits = Require(creditsUI, "RaceSelect.creditsUI").credits;
+    if (!track.Bought && credits < track.Cost) SetMessage(garagetext::NeedMoreCredits(int64_t(track.Cost) - credits));
+}
+
+void RaceSelect::ExplainStart()
+{
+    if (!trackActive)
+        SetMessage("Buy the track first");
+    else if (!carActive)
+        SetMessage(carMissing);
 }
 
 void RaceSelect::LoadScene() { SceneManager::LoadScene(SceneToLoad); }

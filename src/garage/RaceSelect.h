@@ -29,6 +29,9 @@ public:
     void SetActiveBtnStart(bool carActive);
     void BuyTrack();
     void LoadScene();
+    // Say why the buy and start buttons are disabled (bound to their disabled press).
+    void ExplainBuyTrack();
+    void ExplainStart();
 
     // Shows and enables the buy button for the shown track against the current
     // balance (after a purchase on either screen).
@@ -41,6 +44,7 @@ public:
     Text* btnStartText = nullptr;
     Text* txtPrice = nullptr;
     Button* btnBuyTrack = nullptr;
+    Text* txtMessage = nullptr;  // a purchase, or why a control is disabled; cleared when another track is shown
     DBManager* DBManagerGO = nullptr;
     CreditsUI* creditsUI = nullptr;
 
@@ -49,9 +53,11 @@ public:
     int trackSelected = 0;
     bool trackActive = false;
     bool carActive = false;
+    std::string carMissing = "Buy the car first";  // why the shown car can't race (set by the car screen)
 
 private:
     bool InRange(int trackPos) const;
+    void SetMessage(const std::string& text);
 };
 
 }  // namespace wl

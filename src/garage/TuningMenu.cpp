@@ -45,7 +45,18 @@ void TuningMenu::Start()
     OnChange(stageDropdown, [&perf](int v) { perf.SetPerformance(v); });
     auto& cars = Require(carSelect, "TuningMenu.carSelect");
     cars.onCarShown.AddListener([this](int car) { ShowCar(car); });
+    cars.onOwnershipShown.AddListener([this](bool owned) { SetChoosersEnabled(owned); });
     ShowCar(cars.carSelected);
+    SetChoosersEnabled(cars.shownCarOwned);
+}
+
+void TuningMenu::SetChoosersEnabled(bool enabled)
+{
+    for (Dropdown* d : {kitDropdown, spoilerDropdown, wheelsDropdown, paintDropdown, neonDropdown, stageDropdown})
+        if (d) {
+            d->interactable = enabled;
+            if (!enabled) d->Hide();
+        }
 }
 
 void TuningMenu::ShowCar(int car)

@@ -28,6 +28,8 @@ public:
 
     // Points the tuning components and the choosers at car number `car`.
     void ShowCar(int car);
+    // The choosers work for an owned car only.
+    void SetChoosersEnabled(bool enabled);
 
     CarSelect* carSelect = nullptr;
     BodyTuning* bodyTuning = nullptr;

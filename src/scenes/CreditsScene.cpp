@@ -1,13 +1,10 @@
 #include "scenes/CreditsScene.h"
 
 #include "garage/CreditsSceneUI.h"
-#include "platform/core/Log.h"
-#include "race/GameController.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "scenes/GarageScene.h"
-#include "scenes/TrackScene.h"
 #include "scenes/UiKit.h"
 
 namespace wl {
@@ -30,37 +27,14 @@ constexpr const char* kCredits =
 
 }  // namespace
 
-namespace {
-
-// The first track with its opponents (and the player's car on its autopilot)
-// driving on their own: no start panel, clock or outcome, and the race flags left
-// to CreditsSceneUI. False when the track can't be built.
-bool BuildAttractRace(Scene& scene)
-{
-    try {
-        TrackSceneOptions options;
-        options.autopilot = true;
-        TrackScene race = BuildTrackScene(scene, LoadTrackById(1), options);
-        // The driving buttons stay (the autopilot presses them); the start panel and
-        // the controller that would clear the flags and end the race go.
-        if (race.ui.gameController) race.ui.gameController->SetEnabled(false);
-        if (race.ui.startPanel) race.ui.startPanel->SetActive(false);
-        return true;
-    } catch (const std::exception& e) {
-        Log::Warning(std::string("Credits: no race behind the credits: ") + e.what());
-        return false;
-    }
-}
-
-}  // namespace
-
 void BuildCreditsScene(Scene& scene)
 {
-    const bool race = BuildAttractRace(scene);
-    MenuFrame f = BuildMenuFrame(scene, "CREDITS", !race);
-    auto& panel = CenteredWidget(scene, f.canvas->transform(), "CreditsPanel", {0.5f, 0.5f}, {0, -30}, {980, 540});
+    // A still backdrop of its own: no race and no race HUD behind the credits.
+    MenuFrame f = BuildMenuFrame(scene, "CREDITS", true);
+    auto& panel = ui::Stretch(scene, f.canvas->transform(), "CreditsPanel", {8.f, 8.f}, {-8.f, -8.f - ui::TouchSize - 8.f});
     ui::AddImage(panel, ui::Palette::Panel, "panel").raycastTarget = false;
-    auto& text = ui::AddText(ui::Stretch(scene, panel.transform(), "TxtCreditsRoll", {30, 30}, {-30, -30}), kCredits, 30);
+    auto& text = ui::AddText(ui::Stretch(scene, panel.transform(), "TxtCreditsRoll", {12, 8}, {-12, -8}), kCredits,
+                             ui::BodyTextSize);
     text.alignment = TextAnchor::MiddleCenter;
     scene.CreateGameObject("CreditsSceneUI").AddComponent<CreditsSceneUI>();
 }

@@ -35,6 +35,7 @@
 #include "race/MenuSound.h"
 #include "race/SceneManagerScript.h"
 #include "scenes/DataNoticePanel.h"
+#include "scenes/OptionsPanel.h"
 #include "scenes/TrackDefinition.h"
 #include "scenes/UiKit.h"
 #include "vehicles/CarDefinition.h"
@@ -103,24 +104,36 @@ Button& Clicky(Garage& g, Button& button)
     return button;
 }
 
-Text& Label(Scene& scene, Transform& parent, const std::string& name, const std::string& text, Vec2 anchor,
-            Vec2 position, Vec2 size, int fontSize, bool centered = false)
+// A label between anchors, its corners offset from them (dp).
+Text& PlacedLabel(Scene& scene, Transform& parent, const std::string& name, const std::string& text, Vec2 anchorMin,
+                  Vec2 anchorMax, Vec2 offsetMin, Vec2 offsetMax, int fontSize, bool centered = false)
 {
-    auto& go = CenteredWidget(scene, parent, name, anchor, position, size);
+    auto& go = ui::Place(scene, parent, name, anchorMin, anchorMax, offsetMin, offsetMax);
     return ui::AddText(go, text, fontSize, Palette::TextLight, centered);
 }
 
-Dropdown& MakeDropdown(Scene& scene, Transform& parent, const std::string& name, Vec2 anchor, Vec2 position,
-                       Vec2 size, const std::vector<std::string>& options, int fontSize = 24)
+Dropdown& MakeDropdown(Scene& scene, Transform& parent, const std::string& name, Vec2 anchorMin, Vec2 anchorMax,
+                       Vec2 offsetMin, Vec2 offsetMax, const std::vector<std::string>& options,
+                       int fontSize = ui::ButtonTextSize)
 {
-    auto& go = CenteredWidget(scene, parent, name, anchor, position, size);
+    auto& go = ui::Place(scene, parent, name, anchorMin, anchorMax, offsetMin, offsetMax);
     ui::AddImage(go, Palette::ButtonFace, "button");
     auto& dropdown = go.AddComponent<Dropdown>();
-    auto& caption = ui::Stretch(scene, go.transform(), name + "Label", {14, 0}, {-36, 0});
+    auto& caption = ui::Stretch(scene, go.transform(), name + "Label", {10, 0}, {-26, 0});
     dropdown.captionText = &ui::AddText(caption, "", fontSize, Palette::TextLight, false);
     dropdown.AddOptions(options);
     return dropdown;
 }
+
+// Layout of the garage (dp): a top bar with the balance and the menu buttons, the
+// car column on the left, the track column on the right and the car between them.
+constexpr float kMargin = 8.f;
+constexpr float kGap = 6.f;
+constexpr float kBar = ui::TouchSize;                 // top bar height
+constexpr float kColumnTop = -(kMargin + kBar + kMargin);  // from the top edge
+constexpr float kCarColumn = 230.f;
+constexpr float kTrackColumn = 250.f;
+constexpr Vec2 kTop{0.f, 1.f}, kTopRight{1.f, 1.f}, kBottomLeft{0.f, 0.f}, kBottomRight{1.f, 0.f};
 
 // ---- The showroom -------------------------------------------------------------
 
@@ -246,37 +259,58 @@ std::shared_ptr<Texture> TrackPicture(const TrackDefinition& track, int width, i
 
 // ---- Panels ------------------------------------------------------------------
 
-GameObject& Panel(Garage& g, const std::string& name, Vec2 anchor, Vec2 position, Vec2 size)
+GameObject& Panel(Garage& g, const std::string& name, Vec2 anchorMin, Vec2 anchorMax, Vec2 offsetMin, Vec2 offsetMax)
 {
-    auto& panel = CenteredWidget(g.scene, g.canvas->transform(), name, anchor, position, size);
+    auto& panel = ui::Place(g.scene, g.canvas->transform(), name, anchorMin, anchorMax, offsetMin, offsetMax);
     ui::AddImage(panel, Palette::Panel, "panel");
     return panel;
 }
 
-void BuildTrackPanel(Garage& g)
+Text& MessageLine(Scene& s, Transform& p, const std::string& name, Vec2 offsetMin, Vec2 offsetMax)
+{
+    auto& message = PlacedLabel(s, p, name, "", kBottomLeft, kBottomRight, offsetMin, offsetMax, ui::BodyTextSize, true);
+    message.color = Palette::Accent;
+    message.bold = true;
+    message.gameObject().SetActive(false);
+    return message;
+}
+
+// The right column, bottom up: Go to, the price and BUY TRACK, a message line, the
+// map (as high as there is room), the track chooser at the top.
+GameObject& BuildTrackPanel(Garage& g)
 {
     Scene& s = g.scene;
-    auto& panel = Panel(g, "RaceSelect", {1.f, 0.5f}, {-215, 30}, {410, 520});
+    auto& panel = Panel(g, "RaceSelect", kBottomRight, kTopRight, {-kMargin - kTrackColumn, kMargin},
+                        {-kMargin, kColumnTop});
     Transform& p = panel.transform();
-    Label(s, p, "TrackTitle", "TRACK", {0.5f, 1.f}, {0, -28}, {370, 36}, 22, true).bold = true;
     std::vector<std::string> names;
     for (const auto& t : g.trackDefs) names.push_back(t.name);
     auto& race = panel.AddComponent<RaceSelect>();
-    race.m_Dropdown = &MakeDropdown(s, p, "TrackDropdown", {0.5f, 1.f}, {0, -80}, {370, 56}, names);
+    race.m_Dropdown = &MakeDropdown(s, p, "TrackDropdown", {0.f, 1.f}, {1.f, 1.f}, {kGap, -kGap - ui::TouchSize},
+                                    {-kGap, -kGap}, names);
+    const float mapBottom = kGap + ui::TouchSize + kGap + ui::TouchSize + 26.f;
     for (const auto& t : g.trackDefs) {
         race.scenesName.push_back(t.sceneName.empty() ? TrackSceneName(t.id) : t.sceneName);
         const std::string sprite = "TrackMap" + std::to_string(t.id);
         UISprites::Register(sprite, TrackPicture(t, 360, 200));
-        auto& picture = CenteredWidget(s, p, "TrackExhibition" + std::to_string(t.id), {0.5f, 1.f}, {0, -220}, {360, 200});
-        ui::AddImage(picture, Vec4(1.f), sprite).raycastTarget = false;
+        auto& picture = ui::Place(s, p, "TrackExhibition" + std::to_string(t.id), {0.f, 0.f}, {1.f, 1.f},
+                                  {kGap, mapBottom}, {-kGap, -2.f * kGap - ui::TouchSize});
+        auto& image = ui::AddImage(picture, Vec4(1.f), sprite);
+        image.raycastTarget = false;
+        image.preserveAspect = true;
         race.trackExhibitionList.push_back(&picture);
     }
-    race.txtPrice = &Label(s, p, "TrackPrice", "", {0.5f, 0.f}, {0, 190}, {370, 40}, 28, true);
-    race.btnBuyTrack = &Clicky(g, CenteredButton(s, p, "BtnBuyTrack", "BUY TRACK", {0.5f, 0.f}, {0, 130}, {280, 64}));
-    auto& start = Clicky(g, CenteredButton(s, p, "BtnStartRace", "", {0.5f, 0.f}, {0, 50}, {380, 84},
-                                           Palette::Accent));
-    auto& caption = ui::Stretch(s, start.transform(), "BtnStartText", {10, 0}, {-10, 0});
-    race.btnStartText = &ui::AddText(caption, "Go to", 28);
+    const float buyRow = kGap + ui::TouchSize + kGap;
+    race.txtMessage = &MessageLine(s, p, "TrackMessage", {kGap, buyRow + ui::TouchSize + 4.f},
+                                   {-kGap, buyRow + ui::TouchSize + 22.f});
+    race.txtPrice = &PlacedLabel(s, p, "TrackPrice", "", kBottomLeft, kBottomLeft, {kGap, buyRow},
+                                 {kGap + 100.f, buyRow + ui::TouchSize}, ui::BodyTextSize + 1, true);
+    race.btnBuyTrack = &Clicky(g, ui::PlaceButton(s, p, "BtnBuyTrack", "BUY TRACK", kBottomLeft, kBottomRight,
+                                                  {kGap + 104.f, buyRow}, {-kGap, buyRow + ui::TouchSize}));
+    auto& start = Clicky(g, ui::PlaceButton(s, p, "BtnStartRace", "", kBottomLeft, kBottomRight, {kGap, kGap},
+                                            {-kGap, kGap + ui::TouchSize}, Palette::Accent));
+    auto& caption = ui::Stretch(s, start.transform(), "BtnStartText", {6, 0}, {-6, 0});
+    race.btnStartText = &ui::AddText(caption, "Go to", ui::ButtonTextSize);
     race.btnStartText->bold = true;
     race.btnStart = &start;
     race.DBManagerGO = g.store;
@@ -284,30 +318,47 @@ void BuildTrackPanel(Garage& g)
     RaceSelect* r = &race;
     SceneManagerScript* changer = g.changer;
     start.onClick.AddListener([r, changer] { changer->CambioEscena(r->SceneToLoad); });
+    start.onDisabledPress.AddListener([r] { r->ExplainStart(); });
     r->btnBuyTrack->onClick.AddListener([r] { r->BuyTrack(); });
+    r->btnBuyTrack->onDisabledPress.AddListener([r] { r->ExplainBuyTrack(); });
     g.race = &race;
+    return panel;
 }
 
-void BuildCarPanel(Garage& g, Transform& stand, BodyTuning& body, PaintTuning& paint)
+// The left column: the car chooser, its stats, then the price or the lock message,
+// a message line and, at the bottom, TUNE and BUY CAR.
+Button& BuildCarPanel(Garage& g, Transform& stand, BodyTuning& body, PaintTuning& paint)
 {
     Scene& s = g.scene;
-    auto& panel = Panel(g, "CarSelectPanel", {0.f, 0.5f}, {215, 30}, {410, 520});
+    auto& panel = Panel(g, "CarSelectPanel", kBottomLeft, kTop, {kMargin, kMargin}, {kMargin + kCarColumn, kColumnTop});
     Transform& p = panel.transform();
-    Label(s, p, "CarTitle", "CAR", {0.5f, 1.f}, {0, -28}, {370, 36}, 22, true).bold = true;
     std::vector<std::string> names;
     for (const auto& c : g.carDefs) names.push_back(c.name);
 
     // The component turns the stand it sits on.
     auto& select = stand.gameObject().AddComponent<CarSelect>();
-    select.m_Dropdown = &MakeDropdown(s, p, "CarDropdown", {0.5f, 1.f}, {0, -80}, {370, 56}, names);
+    select.m_Dropdown = &MakeDropdown(s, p, "CarDropdown", {0.f, 1.f}, {1.f, 1.f}, {kGap, -kGap - ui::TouchSize},
+                                      {-kGap, -kGap}, names);
     const char* stats[] = {"TxtWeight", "TxtResistance", "TxtBoostAmount", "TxtBoostForce", "TxtMaxSpeed"};
     Text** fields[] = {&select.txtWeight, &select.txtResistance, &select.txtBoostAmount, &select.txtBoostForce,
                        &select.txtMaxSpeed};
+    const float statsTop = -2.f * kGap - ui::TouchSize;
+    constexpr float line = 17.f;
     for (int i = 0; i < 5; ++i)
-        *fields[i] = &Label(s, p, stats[i], "", {0.5f, 1.f}, {0, -140.f - 42.f * i}, {370, 40}, 26);
-    select.txtPrice = &Label(s, p, "CarPrice", "", {0.5f, 0.f}, {0, 150}, {370, 40}, 28, true);
-    select.btnBuyCar = &Clicky(g, CenteredButton(s, p, "BtnBuyCar", "BUY CAR", {0.5f, 0.f}, {0, 85}, {280, 64}));
-    select.txtLocked = &Label(s, p, "TxtLocked", "", {0.5f, 0.f}, {0, 95}, {390, 120}, 24, true);
+        *fields[i] = &PlacedLabel(s, p, stats[i], "", {0.f, 1.f}, {1.f, 1.f}, {10.f, statsTop - line * (i + 1)},
+                                  {-kGap, statsTop - line * i}, ui::BodyTextSize);
+    const float below = statsTop - 5.f * line - 2.f;
+    select.txtPrice = &PlacedLabel(s, p, "CarPrice", "", {0.f, 1.f}, {1.f, 1.f}, {kGap, below - 20.f}, {-kGap, below},
+                                   ui::BodyTextSize + 1, true);
+    const float bottomRow = kGap + ui::TouchSize;
+    select.txtMessage = &MessageLine(s, p, "CarMessage", {kGap, bottomRow + 2.f}, {-kGap, bottomRow + 34.f});
+    select.btnBuyCar = &Clicky(g, ui::PlaceButton(s, p, "BtnBuyCar", "BUY CAR", kBottomLeft, kBottomRight,
+                                                  {kGap + 96.f, kGap}, {-kGap, bottomRow}));
+    auto& tune = Clicky(g, ui::PlaceButton(s, p, "BtnTuning", "TUNE", kBottomLeft, kBottomLeft, {kGap, kGap},
+                                           {kGap + 90.f, bottomRow}));
+    // A locked car's message takes the place of the price, the message line and the buttons.
+    select.txtLocked = &PlacedLabel(s, p, "TxtLocked", "", {0.f, 0.f}, {1.f, 1.f}, {kGap, kGap}, {-kGap, below},
+                                    ui::BodyTextSize - 1, true);
     select.txtLocked->color = Palette::Accent;
 
     const auto& rules = GarageUnlockRules();
@@ -333,31 +384,44 @@ void BuildCarPanel(Garage& g, Transform& stand, BodyTuning& body, PaintTuning& p
     select.raceSelect = g.race;
     CarSelect* c = &select;
     select.btnBuyCar->onClick.AddListener([c] { c->BuyCar(); });
+    select.btnBuyCar->onDisabledPress.AddListener([c] { c->ExplainBuyCar(); });
     g.cars = &select;
+    return tune;
 }
 
-void BuildTuningBar(Garage& g, BodyTuning& body, PaintTuning& paint, PerformancesTuning& perf)
+// The tuning choosers in two columns of three, over the track column and the space
+// between the columns while TUNE is on. A car that isn't owned can't be tuned.
+void BuildTuningPanel(Garage& g, BodyTuning& body, PaintTuning& paint, PerformancesTuning& perf, Button& toggle,
+                      GameObject& trackPanel)
 {
     Scene& s = g.scene;
-    auto& bar = CenteredWidget(s, g.canvas->transform(), "TuningBar", {0.5f, 1.f}, {0, -92}, {440, 172});
+    auto& bar = Panel(g, "TuningBar", {0.f, 0.f}, {1.f, 1.f}, {2.f * kMargin + kCarColumn, kMargin},
+                      {-kMargin, kColumnTop});
+    bar.GetComponent<Image>()->color = {0.06f, 0.07f, 0.10f, 0.94f};
     Transform& p = bar.transform();
-    auto& menu = bar.AddComponent<TuningMenu>();
+    // The menu lives on the always-shown car column, so it follows the car while hidden.
+    auto& menu = toggle.transform().parent()->gameObject().AddComponent<TuningMenu>();
     struct Chooser {
         const char* name;
         const char* label;
         Dropdown** field;
     };
     const Chooser choosers[] = {
-        {"KitDropdown", "KIT", &menu.kitDropdown},        {"SpoilerDropdown", "SPOILER", &menu.spoilerDropdown},
-        {"WheelsDropdown", "WHEELS", &menu.wheelsDropdown}, {"PaintDropdown", "PAINT", &menu.paintDropdown},
-        {"NeonDropdown", "NEON", &menu.neonDropdown},     {"StageDropdown", "STAGE", &menu.stageDropdown},
+        {"KitDropdown", "BODY KIT", &menu.kitDropdown},    {"PaintDropdown", "PAINT", &menu.paintDropdown},
+        {"SpoilerDropdown", "SPOILER", &menu.spoilerDropdown}, {"NeonDropdown", "NEON", &menu.neonDropdown},
+        {"WheelsDropdown", "WHEELS", &menu.wheelsDropdown}, {"StageDropdown", "STAGE", &menu.stageDropdown},
     };
+    constexpr float row = 18.f + ui::TouchSize + 8.f;
     for (int i = 0; i < 6; ++i) {
-        const float x = -146.f + 146.f * (i % 3);
-        const float y = i < 3 ? -24.f : -108.f;
-        Label(s, p, std::string(choosers[i].label) + "Label", choosers[i].label, {0.5f, 1.f}, {x, y}, {140, 26}, 20,
-              true);
-        *choosers[i].field = &MakeDropdown(s, p, choosers[i].name, {0.5f, 1.f}, {x, y - 34.f}, {140, 44}, {}, 18);
+        const float left = i % 2 == 0 ? 0.f : 0.5f;
+        const float right = left + 0.5f;
+        const float top = -kGap - row * static_cast<float>(i / 2);
+        const Vec2 xs = i % 2 == 0 ? Vec2(kGap, -kGap * 0.5f) : Vec2(kGap * 0.5f, -kGap);
+        PlacedLabel(s, p, std::string(choosers[i].name) + "Title", choosers[i].label, {left, 1.f}, {right, 1.f},
+                    {xs.x + 4.f, top - 18.f}, {xs.y, top}, ui::BodyTextSize)
+            .bold = true;
+        *choosers[i].field = &MakeDropdown(s, p, choosers[i].name, {left, 1.f}, {right, 1.f},
+                                           {xs.x, top - 18.f - ui::TouchSize}, {xs.y, top - 18.f}, {});
     }
     menu.carSelect = g.cars;
     menu.bodyTuning = &body;
@@ -373,63 +437,104 @@ void BuildTuningBar(Garage& g, BodyTuning& body, PaintTuning& paint, Performance
     menu.paintNames = carpaint::Names(carpaint::BodyPaints());
     menu.neonNames = carpaint::Names(carpaint::NeonColors());
     menu.stageNames = kStageNames;
+
+    // TUNE swaps the track column for the choosers; pressed again, back.
+    GameObject* barGo = &bar;
+    GameObject* tracks = &trackPanel;
+    Text* caption = toggle.gameObject().GetComponentInChildren<Text>();
+    toggle.onClick.AddListener([barGo, tracks, caption] {
+        const bool open = !barGo->activeSelf();
+        barGo->SetActive(open);
+        tracks->SetActive(!open);
+        if (caption) caption->text = open ? "DONE" : "TUNE";
+    });
+    // A locked car has nothing to tune yet: its lock message takes TUNE's place.
+    GameObject* toggleGo = &toggle.gameObject();
+    CarSelect* cars = g.cars;
+    cars->onOwnershipShown.AddListener([barGo, tracks, caption, toggleGo, cars](bool) {
+        const bool locked = cars->txtLocked && cars->txtLocked->gameObject().activeSelf();
+        toggleGo->SetActive(!locked);
+        if (locked && barGo->activeSelf()) {
+            barGo->SetActive(false);
+            tracks->SetActive(true);
+            if (caption) caption->text = "TUNE";
+        }
+    });
+    bar.SetActive(false);
 }
+
+// Columns of the results board, as fractions of its width: #, car, time left,
+// health, destroyed.
+constexpr float kResultColumns[] = {0.f, 0.1f, 0.46f, 0.65f, 0.82f, 1.f};
+constexpr float kResultRow = 20.f;  // dp
 
 GameObject& RowTemplate(Scene& s)
 {
     auto& row = s.CreateGameObject("PUNTAJE");
     row.layer = 5;
-    RectTransform::Of(row).SetAnchored({0.5f, 1.f}, {0, -20}, {900, 38});
+    RectTransform::Of(row).SetOffsets({0.f, 1.f}, {1.f, 1.f}, {0.f, -kResultRow}, {0.f, 0.f});
     auto& script = row.AddComponent<RankingScript>();
-    struct Cell {
-        GameObject** field;
-        float x, width;
-    };
-    const Cell cells[] = {{&script.Posicion, -390, 100}, {&script.CarName, -160, 340}, {&script.TimeRemaining, 90, 140},
-                          {&script.Health, 240, 140},    {&script.DestroyedCars, 390, 140}};
-    for (const Cell& c : cells) {
-        *c.field = &CenteredWidget(s, row.transform(), "Cell", {0.5f, 0.5f}, {c.x, 0}, {c.width, 38});
-        ui::AddText(**c.field, "", 24);
+    GameObject** cells[] = {&script.Posicion, &script.CarName, &script.TimeRemaining, &script.Health,
+                            &script.DestroyedCars};
+    for (int i = 0; i < 5; ++i) {
+        *cells[i] = &ui::Place(s, row.transform(), "Cell", {kResultColumns[i], 0.f}, {kResultColumns[i + 1], 1.f},
+                               {2.f, 0.f}, {-2.f, 0.f});
+        ui::AddText(**cells[i], "", ui::BodyTextSize);
     }
     row.SetActive(false);
     return row;
 }
 
+// The best results track by track over the whole garage: a title row with the
+// track's name, the column headers, ten rows, and < CLOSE > at the bottom.
 void BuildResultsBoard(Garage& g, Button& open)
 {
     Scene& s = g.scene;
-    // Over the whole garage, drawn after every other widget.
-    auto& panel = ui::Stretch(s, g.canvas->transform(), "ResultsPanel");
+    auto& panel = ui::FullScreen(s, g.canvas->transform(), "ResultsPanel");
     ui::AddImage(panel, {0.04f, 0.05f, 0.08f, 0.97f});
-    Transform& p = panel.transform();
-    Label(s, p, "ResultsTitle", "RESULTS", {0.5f, 1.f}, {0, -30}, {400, 40}, 26, true).bold = true;
-    auto& title = Label(s, p, "TxtTrackName", "", {0.5f, 1.f}, {0, -72}, {600, 44}, 32, true);
+    // The board itself keeps to the safe area: a child of the canvas laid out there.
+    auto& area = ui::Stretch(s, g.canvas->transform(), "ResultsBoard", {kMargin, kMargin}, {-kMargin, -kMargin});
+    Transform& p = area.transform();
+    PlacedLabel(s, p, "ResultsTitle", "RESULTS", kTop, kTop, {0.f, -ui::TouchSize}, {140.f, 0.f}, 18).bold = true;
+    auto& title = PlacedLabel(s, p, "TxtTrackName", "", kTop, kTopRight, {150.f, -ui::TouchSize}, {0.f, 0.f}, 18);
     title.color = Palette::Accent;
-    auto& header = CenteredWidget(s, p, "Header", {0.5f, 1.f}, {0, -118}, {900, 34});
-    const std::pair<const char*, float> columns[] = {{"#", -390}, {"CAR", -160}, {"TIME LEFT", 90}, {"HEALTH", 240},
-                                                     {"DESTROYED", 390}};
-    for (const auto& [text, x] : columns)
-        Label(s, header.transform(), text, text, {0.5f, 0.5f}, {x, 0}, {160, 34}, 20, true).bold = true;
-    auto& body = ui::Stretch(s, p, "ResultsBody", {20, 90}, {-20, -140});
-    auto& board = panel.AddComponent<LoadRanking>();
+    title.bold = true;
+    auto& header = ui::Place(s, p, "Header", kTop, kTopRight, {0.f, -ui::TouchSize - 22.f}, {0.f, -ui::TouchSize - 2.f});
+    const char* columns[] = {"#", "CAR", "TIME LEFT", "HEALTH", "DESTROYED"};
+    for (int i = 0; i < 5; ++i)
+        PlacedLabel(s, header.transform(), std::string("Header") + columns[i], columns[i], {kResultColumns[i], 0.f},
+                    {kResultColumns[i + 1], 1.f}, {2.f, 0.f}, {-2.f, 0.f}, ui::BodyTextSize, true)
+            .bold = true;
+    auto& body = ui::Place(s, p, "ResultsBody", {0.f, 0.f}, {1.f, 1.f}, {0.f, ui::TouchSize + kGap},
+                           {0.f, -ui::TouchSize - 24.f});
+    auto& board = area.AddComponent<LoadRanking>();
     board.dbManager = g.store;
     board.puntosTemplate = RowTemplate;
     board.puntosPadre = &body.transform();
     board.topRank = 10;
-    board.rowSpacing = 40.f;
+    board.rowSpacing = kResultRow;
     board.txtTrackName = &title;
     LoadRanking* b = &board;
-    Clicky(g, CenteredButton(s, p, "BtnPreviousTrack", "<", {0.5f, 0.f}, {-300, 50}, {120, 64})).onClick.AddListener([b] {
-        b->PreviousTrack();
-    });
-    Clicky(g, CenteredButton(s, p, "BtnNextTrack", ">", {0.5f, 0.f}, {300, 50}, {120, 64})).onClick.AddListener([b] {
-        b->NextTrack();
-    });
+    Clicky(g, ui::PlaceButton(s, p, "BtnPreviousTrack", "<", {0.5f, 0.f}, {0.5f, 0.f}, {-180.f, 0.f},
+                              {-110.f, ui::TouchSize}))
+        .onClick.AddListener([b] { b->PreviousTrack(); });
+    Clicky(g, ui::PlaceButton(s, p, "BtnNextTrack", ">", {0.5f, 0.f}, {0.5f, 0.f}, {110.f, 0.f},
+                              {180.f, ui::TouchSize}))
+        .onClick.AddListener([b] { b->NextTrack(); });
     GameObject* panelGo = &panel;
-    Clicky(g, CenteredButton(s, p, "BtnCloseResults", "CLOSE", {0.5f, 0.f}, {0, 50}, {220, 64}))
-        .onClick.AddListener([panelGo] { panelGo->SetActive(false); });
-    open.onClick.AddListener([panelGo] { panelGo->SetActive(true); });
+    GameObject* areaGo = &area;
+    Clicky(g, ui::PlaceButton(s, p, "BtnCloseResults", "CLOSE", {0.5f, 0.f}, {0.5f, 0.f}, {-90.f, 0.f},
+                              {90.f, ui::TouchSize}))
+        .onClick.AddListener([panelGo, areaGo] {
+            panelGo->SetActive(false);
+            areaGo->SetActive(false);
+        });
+    open.onClick.AddListener([panelGo, areaGo] {
+        panelGo->SetActive(true);
+        areaGo->SetActive(true);
+    });
     panel.SetActive(false);
+    area.SetActive(false);
 }
 
 }  // namespace
@@ -450,7 +555,10 @@ MenuFrame BuildMenuFrame(Scene& scene, const std::string& title, bool backdrop)
     // menu (the race controls behind the credits).
     ui::AddImage(ui::FullScreen(scene, f.canvas->transform(), "Backdrop"),
                  backdrop ? Vec4(0.05f, 0.06f, 0.09f, 1.f) : ui::Palette::Clear);
-    Label(scene, f.canvas->transform(), "Title", title, {0.5f, 1.f}, {0, -45}, {900, 64}, 40, true).bold = true;
+    // The title between the GARAGE button (top left) and the right edge.
+    PlacedLabel(scene, f.canvas->transform(), "Title", title, kTop, kTopRight, {150.f, -kMargin - ui::TouchSize},
+                {-kMargin, -kMargin}, 20, true)
+        .bold = true;
 
     // Faded scene changes: the whole screen goes black, then the next scene loads.
     auto& fadeCanvas = ui::Canvas(scene, "FadeCanvas", 100);
@@ -461,8 +569,8 @@ MenuFrame BuildMenuFrame(Scene& scene, const std::string& title, bool backdrop)
     f.changer = &scene.CreateGameObject("SceneManager").AddComponent<SceneManagerScript>();
     f.changer->fade = &fade;
 
-    f.back = &WithClick(f, CenteredButton(scene, f.canvas->transform(), "BtnGarage", "GARAGE", {0.f, 1.f},
-                                          {130, -45}, {220, 66}));
+    f.back = &WithClick(f, ui::PlaceButton(scene, f.canvas->transform(), "BtnGarage", "GARAGE", kTop, kTop,
+                                           {kMargin, -kMargin - ui::TouchSize}, {kMargin + 130.f, -kMargin}));
     SceneManagerScript* changer = f.changer;
     f.back->onClick.AddListener([changer] { changer->CambioEscena("Garage"); });
     return f;
@@ -493,16 +601,13 @@ void BuildGarageScene(Scene& scene)
     BuildShowroom(g);
     g.canvas = &ui::Canvas(scene, "Canvas");
 
-    auto& creditsLabel = Label(scene, g.canvas->transform(), "TxtCredits", "Credits: 0", {0.f, 1.f}, {215, -36},
-                               {410, 56}, 34, true);
+    auto& creditsLabel = PlacedLabel(scene, g.canvas->transform(), "TxtCredits", "Credits: 0", kTop, kTop,
+                                     {kMargin + 4.f, -kMargin - kBar}, {kMargin + 190.f, -kMargin}, 18);
     creditsLabel.bold = true;
     creditsLabel.color = Palette::Accent;
     g.credits = &creditsLabel.gameObject().AddComponent<CreditsUI>();
     g.credits->txtCredits = &creditsLabel;
     g.credits->DBManagerGO = &g.store->gameObject();
-    Label(scene, g.canvas->transform(), "GarageTitle", "WRECKLINE GARAGE", {1.f, 1.f}, {-215, -36}, {410, 56}, 30,
-          true)
-        .bold = true;
 
     // Faded scene changes: the whole screen goes black, then the next scene loads.
     auto& fadeCanvas = ui::Canvas(scene, "FadeCanvas", 100);
@@ -526,24 +631,40 @@ void BuildGarageScene(Scene& scene)
     turntable.AddCylinder({0.f, -0.04f, 0.f}, math::Up, 3.4f, 0.08f, 48);
     stand.AddComponent<MeshRenderer>(turntable.Build("Turntable"),
                                      std::make_shared<Material>(ShaderType::Standard, Vec4(1.f), "Turntable"));
-    BuildTrackPanel(g);
-    BuildCarPanel(g, stand.transform(), body, paint);
-    BuildTuningBar(g, body, paint, perf);
+    GameObject& trackPanel = BuildTrackPanel(g);
+    Button& tune = BuildCarPanel(g, stand.transform(), body, paint);
+    BuildTuningPanel(g, body, paint, perf, tune, trackPanel);
 
-    // The menu row along the bottom.
-    auto& results = Clicky(g, CenteredButton(scene, g.canvas->transform(), "BtnResults", "RESULTS", {0.5f, 0.f},
-                                             {-300, 52}, {190, 70}));
-    const std::pair<const char*, const char*> scenes[] = {{"BtnScores", "Scores"}, {"BtnSqlConsole", "SqlConsole"},
-                                                          {"BtnCredits", "Credits"}};
-    const char* captions[] = {"SCORES", "SQL", "CREDITS"};
-    for (int i = 0; i < 3; ++i) {
-        auto& button = Clicky(g, CenteredButton(scene, g.canvas->transform(), scenes[i].first, captions[i],
-                                                {0.5f, 0.f}, {-100.f + 200.f * i, 52}, {190, 70}));
-        SceneManagerScript* changer = g.changer;
-        std::string target = scenes[i].second;
-        button.onClick.AddListener([changer, target] { changer->CambioEscena(target); });
+    // The menu buttons along the top, right to left from the corner.
+    struct MenuButton {
+        const char* name;
+        const char* caption;
+        const char* scene;  // null: opens a panel of the garage
+        float width;        // dp
+    };
+    const MenuButton menu[] = {{"BtnOptions", "OPTIONS", nullptr, 80.f}, {"BtnCredits", "CREDITS", "Credits", 80.f},
+                               {"BtnSqlConsole", "SQL", "SqlConsole", 50.f}, {"BtnScores", "SCORES", "Scores", 74.f},
+                               {"BtnResults", "RESULTS", nullptr, 80.f}};
+    float right = -kMargin;
+    Button* results = nullptr;
+    Button* options = nullptr;
+    for (const MenuButton& m : menu) {
+        auto& button = Clicky(g, ui::PlaceButton(scene, g.canvas->transform(), m.name, m.caption, kTopRight, kTopRight,
+                                                 {right - m.width, -kMargin - kBar}, {right, -kMargin}, Palette::ButtonFace,
+                                                 ui::ButtonTextSize - 1));
+        right -= m.width + 4.f;
+        if (m.scene) {
+            SceneManagerScript* changer = g.changer;
+            std::string target = m.scene;
+            button.onClick.AddListener([changer, target] { changer->CambioEscena(target); });
+        } else if (std::string(m.name) == "BtnResults") {
+            results = &button;
+        } else {
+            options = &button;
+        }
     }
-    BuildResultsBoard(g, results);
+    BuildResultsBoard(g, *results);
+    BuildOptionsPanel(scene, g.canvas->transform(), *options, g.sound);
     BuildDataNoticePanel(scene);
 }
 

@@ -23,12 +23,17 @@ void BuildSqlConsoleScene(Scene& scene)
     auto& consoleGo = scene.CreateGameObject("ComandosSQL");
     auto& console = consoleGo.AddComponent<ComandosSQL>();
 
-    auto& out = CenteredWidget(scene, c, "Output", {1.f, 0.5f}, {-400, -30}, {760, 590});
+    // The queries in two columns on the left; on the right the output, and under it
+    // the labelled name field that INSERT uses.
+    const float top = -8.f - ui::TouchSize - 8.f;
+    auto& out = ui::Place(scene, c, "Output", {0.5f, 0.f}, {1.f, 1.f}, {4.f, 8.f + ui::TouchSize + 26.f}, {-8.f, top});
     ui::AddImage(out, {0.f, 0.f, 0.f, 0.55f}, "panel");
-    auto& title = ui::AddText(CenteredWidget(scene, out.transform(), "TxtQuery", {0.5f, 1.f}, {0, -30}, {720, 44}), "", 24,
-                              ui::Palette::Accent, false);
-    auto& text = ui::AddText(ui::Stretch(scene, out.transform(), "TxtOutput", {20, 20}, {-20, -60}),
-                             "Choose a query on the left.", 20, ui::Palette::TextLight, false);
+    auto& title = ui::AddText(ui::Place(scene, out.transform(), "TxtQuery", {0.f, 1.f}, {1.f, 1.f}, {8.f, -26.f},
+                                        {-8.f, -4.f}),
+                              "", ui::BodyTextSize + 1, ui::Palette::Accent, false);
+    title.bold = true;
+    auto& text = ui::AddText(ui::Stretch(scene, out.transform(), "TxtOutput", {8, 6}, {-8, -28}),
+                             "Choose a query on the left.", ui::BodyTextSize - 1, ui::Palette::TextLight, false);
     text.alignment = TextAnchor::UpperLeft;
     auto& view = consoleGo.AddComponent<SqlConsoleView>();
     view.console = &console;
@@ -37,14 +42,18 @@ void BuildSqlConsoleScene(Scene& scene)
     SqlConsoleView* v = &view;
 
     // A name for INSERT.
-    auto& fieldGo = CenteredWidget(scene, c, "MediaTypeInput", {0.f, 0.f}, {230, 60}, {400, 60});
+    ui::AddText(ui::Place(scene, c, "MediaTypeLabel", {0.5f, 0.f}, {1.f, 0.f}, {8.f, 8.f + ui::TouchSize + 2.f},
+                          {-8.f, 8.f + ui::TouchSize + 22.f}),
+                "Name for Insert media type", ui::BodyTextSize, ui::Palette::TextLight, false)
+        .bold = true;
+    auto& fieldGo = ui::Place(scene, c, "MediaTypeInput", {0.5f, 0.f}, {1.f, 0.f}, {4.f, 8.f}, {-8.f, 8.f + ui::TouchSize});
     ui::AddImage(fieldGo, {1.f, 1.f, 1.f, 0.12f}, "button");
     auto& field = fieldGo.AddComponent<InputField>();
     field.characterLimit = 40;
-    field.textComponent = &ui::AddText(ui::Stretch(scene, fieldGo.transform(), "MediaTypeInputText", {14, 0}, {-14, 0}),
-                                       "", 24, ui::Palette::TextLight, false);
-    field.placeholder = &ui::AddText(ui::Stretch(scene, fieldGo.transform(), "MediaTypePlaceholder", {14, 0}, {-14, 0}),
-                                     "New media type name", 24, {1.f, 1.f, 1.f, 0.4f}, false);
+    field.textComponent = &ui::AddText(ui::Stretch(scene, fieldGo.transform(), "MediaTypeInputText", {10, 0}, {-10, 0}),
+                                       "", ui::ButtonTextSize, ui::Palette::TextLight, false);
+    field.placeholder = &ui::AddText(ui::Stretch(scene, fieldGo.transform(), "MediaTypePlaceholder", {10, 0}, {-10, 0}),
+                                     "New media type name", ui::ButtonTextSize, {1.f, 1.f, 1.f, 0.4f}, false);
     InputField* name = &field;
 
     using Command = std::function<void(ComandosSQL&)>;
@@ -67,7 +76,7 @@ void BuildSqlConsoleScene(Scene& scene)
          [](ComandosSQL& s) {
              s.ComandoIN("CustomerId", "FirstName", "LastName", "Country", "customers", "Country", "Spain", "Norway");
          }},
-        {"Count of Canadian customers", [](ComandosSQL& s) { s.FuncCOUNT(); }},
+        {"How many in Canada", [](ComandosSQL& s) { s.FuncCOUNT(); }},
         {"Average invoice", [](ComandosSQL& s) { s.FuncAVG(); }},
         {"Insert media type",
          [name](ComandosSQL& s) {
@@ -79,9 +88,12 @@ void BuildSqlConsoleScene(Scene& scene)
     };
     int i = 0;
     for (const auto& [label, command] : commands) {
-        const float y = -120.f - 56.f * static_cast<float>(i);
-        auto& button = WithClick(f, CenteredButton(scene, c, "BtnQuery" + std::to_string(i), label, {0.f, 1.f},
-                                                   {230, y}, {400, 50}, ui::Palette::ButtonFace, 22));
+        const float y = top - (ui::TouchSize + 4.f) * static_cast<float>(i / 2);
+        const float left = i % 2 == 0 ? 0.f : 0.25f;
+        auto& button = WithClick(
+            f, ui::PlaceButton(scene, c, "BtnQuery" + std::to_string(i), label, {left, 1.f}, {left + 0.25f, 1.f},
+                               {i % 2 == 0 ? 8.f : 2.f, y - ui::TouchSize}, {i % 2 == 0 ? -2.f : -4.f, y},
+                               ui::Palette::ButtonFace, 14));
         std::string title = label;
         Command run = command;
         button.onClick.AddListener([v, title, run] { v->Run(title, run); });

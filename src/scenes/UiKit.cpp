@@ -36,6 +36,23 @@ GameObject& Stretch(Scene& scene, Transform& parent, const std::string& name, Ve
     return go;
 }
 
+GameObject& Place(Scene& scene, Transform& parent, const std::string& name, Vec2 anchorMin, Vec2 anchorMax,
+                  Vec2 offsetMin, Vec2 offsetMax)
+{
+    auto& go = scene.CreateGameObject(name, &parent);
+    go.layer = 5;
+    RectTransform::Of(go).SetOffsets(anchorMin, anchorMax, offsetMin, offsetMax);
+    return go;
+}
+
+Button& PlaceButton(Scene& scene, Transform& parent, const std::string& name, const std::string& label,
+                    Vec2 anchorMin, Vec2 anchorMax, Vec2 offsetMin, Vec2 offsetMax, Vec4 face, int fontSize)
+{
+    auto& button = MakeButton(scene, parent, name, label, {0.5f, 0.5f}, {0.f, 0.f}, {0.f, 0.f}, face, fontSize);
+    RectTransform::Of(button.gameObject()).SetOffsets(anchorMin, anchorMax, offsetMin, offsetMax);
+    return button;
+}
+
 GameObject& FullScreen(Scene& scene, Transform& canvas, const std::string& name)
 {
     auto& go = Stretch(scene, canvas, name);

@@ -14,8 +14,14 @@ class Transform;
 
 // Small builders for scene widgets, in dp (y up; anchor (0,0) bottom-left of the
 // parent, (1,1) top-right). Canvases lay out in the screen's safe area at the
-// display's density; every layout must fit the canvas's minimum of 520x320 dp.
+// display's density; every layout must fit the canvas's minimum of 600x340 dp.
 namespace ui {
+
+// Text sizes (sp): body text and button captions at their smallest.
+constexpr int BodyTextSize = 13;
+constexpr int ButtonTextSize = 15;
+// Touch targets (dp).
+constexpr float TouchSize = 48.f;
 
 struct Palette {
     static constexpr Vec4 Panel{0.06f, 0.07f, 0.10f, 0.82f};
@@ -34,6 +40,14 @@ GameObject& Widget(Scene& scene, Transform& parent, const std::string& name, Vec
 // A widget stretched over its parent with margins (left/bottom, right/top).
 GameObject& Stretch(Scene& scene, Transform& parent, const std::string& name, Vec2 offsetMin = {0, 0},
                     Vec2 offsetMax = {0, 0});
+// A widget between anchors of its parent, its corners offset from them (dp):
+// Place(..., {0,1}, {0,1}, {8,-56}, {208,-8}) is 200x48 dp, 8 dp in from the top-left.
+GameObject& Place(Scene& scene, Transform& parent, const std::string& name, Vec2 anchorMin, Vec2 anchorMax,
+                  Vec2 offsetMin, Vec2 offsetMax);
+// A button laid out as Place does.
+Button& PlaceButton(Scene& scene, Transform& parent, const std::string& name, const std::string& label,
+                    Vec2 anchorMin, Vec2 anchorMax, Vec2 offsetMin, Vec2 offsetMax,
+                    Vec4 face = Palette::ButtonFace, int fontSize = ButtonTextSize);
 // A background over the whole screen, safe area or not (a child of a root canvas).
 GameObject& FullScreen(Scene& scene, Transform& canvas, const std::string& name);
 Image& AddImage(GameObject& object, Vec4 color, const std::string& sprite = "");

@@ -144,11 +144,11 @@ TEST_F(CarScreen, StatLinesComeFromTheShownModel)
     Build(0);
     select->m_Dropdown->SetValue(2);
     EXPECT_EQ(Settings::GetInt("CarSelected"), 2);
-    EXPECT_EQ(select->txtWeight->text, "Weight: 1800.5Kg");
+    EXPECT_EQ(select->txtWeight->text, "Weight: 1800.5 kg");
     EXPECT_EQ(select->txtResistance->text, "Resistance: 15000");
     EXPECT_EQ(select->txtBoostAmount->text, "Boost amount: 10");
     EXPECT_EQ(select->txtBoostForce->text, "Boost force: 5000");
-    EXPECT_EQ(select->txtMaxSpeed->text, "Max.Speed: 200Km/h");
+    EXPECT_EQ(select->txtMaxSpeed->text, "Max. speed: 200 km/h");
     // Every model held still, only the shown one active.
     for (int i = 0; i < 4; ++i) {
         EXPECT_TRUE(model(i).GetComponent<WheelVehicle>()->manualHandbrake) << i;
@@ -207,7 +207,8 @@ TEST_F(CarScreen, ALockedCarSaysWhatToFinishOnTwoLines)
     Build(100000);
     select->SelectCar(3);
     EXPECT_TRUE(shown(select->txtLocked));
-    EXPECT_EQ(select->txtLocked->text, "Locked car\n You must finish 2 tracks on the Rustler to unlock it.");
+    EXPECT_EQ(select->txtLocked->text, "Locked car\n You must finish 2 tracks on the Rustler to unlock it.\n"
+                                       "1 of 2 tracks finished with the Rustler");
     EXPECT_FALSE(shown(select->txtPrice));
     EXPECT_FALSE(shown(select->btnBuyCar));
     EXPECT_FALSE(race->btnStart->interactable);

@@ -71,10 +71,13 @@ TEST_F(GarageLoop, BuyTuneRaceAndComeBackToTheRewardTheResultAndAnUnlockedCar)
     EXPECT_EQ(folders.QueryInt("select Bought from cars where Id = 2"), 1);
 
     ASSERT_TRUE(UI().Select("CarDropdown", 3));  // Ironclad GT: the Rustler has one track of two
-    EXPECT_EQ(TextOf("TxtLocked"), "Locked car\n You must finish 2 tracks on the Rustler to unlock it.");
+    EXPECT_EQ(TextOf("TxtLocked"), "Locked car\n You must finish 2 tracks on the Rustler to unlock it.\n"
+                                   "1 of 2 tracks finished with the Rustler");
 
     ASSERT_TRUE(UI().Select("CarDropdown", 0));
+    ASSERT_TRUE(UI().Click("BtnTuning"));
     ASSERT_TRUE(UI().Select("KitDropdown", 2));
+    ASSERT_TRUE(UI().Click("BtnTuning"));
     EXPECT_EQ(Settings::GetInt("0_BodyKit"), 2);
     EXPECT_EQ(Settings::GetInt("CarSelected"), 0);
     ASSERT_TRUE(UI().Click("BtnStartRace"));
@@ -119,7 +122,9 @@ TEST_F(GarageLoop, TheNextRaceCarWearsTheKitTunedInTheGarage)
 {
     ASSERT_TRUE(SceneManager::LoadSceneNow("Garage"));
     Frames(1);
+    ASSERT_TRUE(UI().Click("BtnTuning"));
     ASSERT_TRUE(UI().Select("KitDropdown", 2));
+    ASSERT_TRUE(UI().Click("BtnTuning"));
     ASSERT_TRUE(UI().Click("BtnStartRace"));
     ASSERT_TRUE(ReachScene("Track1"));
     Frames(2);

@@ -1,3 +1,4 @@
+#include "data/DBManager.h"
 #include "garage/CarSelect.h"
 #include "garage/CreditsUI.h"
 #include "garage/GarageTestSupport.h"
@@ -64,7 +65,7 @@ TEST_F(GarageScene, OpensOnTheFirstCarWithEveryModelOnTheStand)
     EXPECT_EQ(TextOf("BtnStartText"), "Go to Dockyard Loop");
     EXPECT_TRUE(Race().btnStart->interactable);  // the starter car on the first track
     EXPECT_EQ(TextOf("TxtWeight").rfind("Weight: ", 0), 0u);
-    EXPECT_EQ(TextOf("TxtMaxSpeed").substr(TextOf("TxtMaxSpeed").size() - 4), "Km/h");
+    EXPECT_EQ(TextOf("TxtMaxSpeed").substr(TextOf("TxtMaxSpeed").size() - 5), " km/h");
 }
 
 TEST_F(GarageScene, ChoosersTuneTheShownCarUnderItsOwnKeys)
@@ -72,6 +73,12 @@ TEST_F(GarageScene, ChoosersTuneTheShownCarUnderItsOwnKeys)
     Enter();
     ASSERT_TRUE(UI().Select("CarDropdown", 1));
     EXPECT_EQ(Settings::GetInt("CarSelected"), 1);
+    ASSERT_TRUE(UI().Click("BtnTuning"));
+    // A car on sale can't be tuned yet.
+    EXPECT_FALSE(UI().Select("KitDropdown", 2));
+    Cars().DBManagerGO->BuyCar(2);
+    Cars().LoadCarsList();
+    Cars().UpdateCarSelected(1);
     ASSERT_TRUE(UI().Select("KitDropdown", 2));
     ASSERT_TRUE(UI().Select("WheelsDropdown", 1));
     ASSERT_TRUE(UI().Select("PaintDropdown", 3));

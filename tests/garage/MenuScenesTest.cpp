@@ -112,10 +112,11 @@ TEST_F(MenuScene, SqlConsoleShowsOnScreenWhatItLogs)
     EXPECT_FALSE(view->console->connectionOpen());
 }
 
-TEST_F(MenuScene, CreditsLetTheCarsDriveAndLeadBackToTheGarage)
+TEST_F(MenuScene, CreditsHaveTheirOwnBackdropNoRaceAndLeadBackToTheGarage)
 {
     Enter("Credits");
     EXPECT_TRUE(StaticVars::start);
+    EXPECT_EQ(S().Find("HudCanvas", true), nullptr);  // no race and no race HUD behind the text
     EXPECT_NE(TextOf("TxtCreditsRoll").find("WRECKLINE"), std::string::npos);
     ASSERT_TRUE(UI().Click("BtnGarage"));
     Frames(60);

@@ -122,6 +122,7 @@ TEST(Livery, EveryGarageCarShowsItsOwnStoredPaint)
     EXPECT_NE(cars[0]->paint, cars[2]->paint);
 
     // Painting the car on the stand changes that car only.
+    ASSERT_TRUE(UIOf(garage).Click("BtnTuning"));
     ASSERT_TRUE(UIOf(garage).Select("PaintDropdown", 3));
     SceneManager::Frame(0.02);
     EXPECT_EQ(cars[0]->paint->mainTexture(), paints[3].texture);

@@ -155,7 +155,7 @@ TEST_F(LayoutTest, DensityCanvasUsesDpInsideTheSafeArea)
 {
     Canvas& canvas = *canvasObject->GetComponent<Canvas>();
     canvas.scaleMode = Canvas::ScaleMode::Density;
-    canvas.minimumSize = {520.f, 320.f};
+    canvas.minimumSize = {600.f, 340.f};
     GameObject* corner = nullptr;
     GameObject* backdrop = nullptr;
     run.Build([&](Scene&) {
@@ -174,8 +174,8 @@ TEST_F(LayoutTest, DensityCanvasUsesDpInsideTheSafeArea)
         {0.f, {}, {1280, 720}, 1.f},                       // unknown density: 1 px per dp
         {400.f, {}, {2400, 1080}, 2.5f},                   // a phone at 400 dpi
         {400.f, {100, 0, 100, 0}, {2400, 1080}, 2.5f},     // notch at both short edges
-        {480.f, {}, {800, 480}, 480.f / 320.f},            // too dense for 520x320 dp: shrinks to fit
-        {320.f, {0, 0, 0, 160}, {1280, 720}, 560.f / 320.f},
+        {480.f, {}, {800, 480}, 800.f / 600.f},            // too dense for 600x340 dp: shrinks to fit
+        {320.f, {0, 0, 0, 160}, {1280, 720}, 560.f / 340.f},
     };
     for (const Case& c : cases) {
         Display::SetDpi(c.dpi);

@@ -73,6 +73,7 @@ namespace wl::gl {
     X(PFNGLGENFRAMEBUFFERSPROC, glGenFramebuffers)                            \
     X(PFNGLDELETEFRAMEBUFFERSPROC, glDeleteFramebuffers)                      \
     X(PFNGLBINDFRAMEBUFFERPROC, glBindFramebuffer)                            \
+    X(PFNGLBLITFRAMEBUFFERPROC, glBlitFramebuffer)                            \
     X(PFNGLFRAMEBUFFERTEXTURE2DPROC, glFramebufferTexture2D)                  \
     X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, glCheckFramebufferStatus)              \
     X(PFNGLGENRENDERBUFFERSPROC, glGenRenderbuffers)                          \

@@ -11,6 +11,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleRenderer.h"
 #include "platform/render/ProceduralTextures.h"
+#include "platform/render/RenderTexture.h"
 #include "platform/render/Screen.h"
 #include "platform/render/ShaderProgram.h"
 #include "platform/render/TrailRenderer.h"
@@ -140,6 +141,13 @@ void Renderer::RemoveOverlay(int handle)
     std::erase_if(overlays_, [&](const OverlayEntry& e) { return e.handle == handle; });
 }
 
+namespace {
+float g_renderScale = 1.f;
+}  // namespace
+
+float Renderer::renderScale() { return g_renderScale; }
+void Renderer::SetRenderScale(float scale) { g_renderScale = std::clamp(scale, 0.5f, 1.f); }
+
 void Renderer::Render(Scene& scene)
 {
     stats_ = {};
@@ -175,9 +183,28 @@ void Renderer::Render(Scene& scene)
         glClearColor(0.f, 0.f, 0.f, 1.f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
+    // At a render scale below 1 the screen's cameras draw into a smaller picture,
+    // stretched over the screen afterwards.
+    const int scaledW = std::max(1, static_cast<int>(std::lround(Screen::width() * g_renderScale)));
+    const int scaledH = std::max(1, static_cast<int>(std::lround(Screen::height() * g_renderScale)));
+    const bool scaled = g_renderScale < 0.999f && !cameras.empty();
+    if (scaled) {
+        if (!scaled_) scaled_ = std::make_shared<RenderTexture>(scaledW, scaledH, "ScaledScreen");
+        if (scaled_->width() != scaledW || scaled_->height() != scaledH) scaled_->Resize(scaledW, scaledH);
+    }
     for (Camera* c : cameras) {
+        const bool toScreen = !c->targetTexture;
+        if (scaled && toScreen) c->targetTexture = scaled_;
         DrawCamera(*c, frame);
+        if (scaled && toScreen) c->targetTexture = nullptr;
         ++stats_.cameras;
+    }
+    if (scaled && scaled_->framebuffer()) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, scaled_->framebuffer());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glDisable(GL_SCISSOR_TEST);
+        glBlitFramebuffer(0, 0, scaledW, scaledH, 0, 0, Screen::width(), Screen::height(), GL_COLOR_BUFFER_BIT,
+                          GL_LINEAR);
     }
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

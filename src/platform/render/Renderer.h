@@ -3,9 +3,12 @@
 #include "platform/render/RenderSettings.h"
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace wl {
+
+class RenderTexture;
 
 class Camera;
 class Scene;
@@ -53,6 +56,13 @@ public:
 
     const RenderStats& lastFrameStats() const { return stats_; }
 
+    // Share of the screen's resolution the 3-D pictures are drawn at (0.5..1): below
+    // 1 the cameras that draw to the screen draw into a smaller picture that is then
+    // stretched over the screen; widgets always draw at full resolution. One setting
+    // for every scene (the player's option).
+    static float renderScale();
+    static void SetRenderScale(float scale);
+
 private:
     struct Frame;
     void DrawCamera(Camera& camera, Frame& frame);
@@ -62,6 +72,7 @@ private:
         Overlay draw;
     };
     std::vector<OverlayEntry> overlays_;
+    std::shared_ptr<RenderTexture> scaled_;  // the smaller picture at a render scale below 1
     int nextOverlay_ = 1;
     RenderStats stats_;
 };

@@ -19,7 +19,7 @@ public:
     ScaleMode scaleMode = ScaleMode::ReferenceResolution;
     Vec2 referenceResolution{1280.f, 720.f};  // reference pixels
     float matchWidthOrHeight = 0.5f;          // 0..1
-    Vec2 minimumSize{520.f, 320.f};           // dp, Density mode: the smallest layout the scenes are made for
+    Vec2 minimumSize{600.f, 340.f};           // dp, Density mode: the smallest layout the scenes are made for
     int sortingOrder = 0;
     // A canvas inside another canvas is drawn in place, as part of its parent, unless
     // overrideSorting is set: then it sorts by its own sortingOrder.

@@ -51,6 +51,15 @@ void RectTransform::SetStretch(Vec2 offsetMin, Vec2 offsetMax)
     anchoredPosition = (offsetMin + offsetMax) * 0.5f;
 }
 
+void RectTransform::SetOffsets(Vec2 min, Vec2 max, Vec2 offsetMin, Vec2 offsetMax)
+{
+    anchorMin = min;
+    anchorMax = max;
+    pivot = {0.5f, 0.5f};
+    sizeDelta = offsetMax - offsetMin;
+    anchoredPosition = (offsetMin + offsetMax) * 0.5f;
+}
+
 void RectTransform::SetAnchored(Vec2 anchor, Vec2 position, Vec2 size)
 {
     anchorMin = anchorMax = pivot = anchor;

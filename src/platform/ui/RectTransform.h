@@ -42,6 +42,8 @@ public:
     // Shorthands for common layouts.
     void SetStretch(Vec2 offsetMin = {0.f, 0.f}, Vec2 offsetMax = {0.f, 0.f});  // fill the parent with margins
     void SetAnchored(Vec2 anchor, Vec2 position, Vec2 size);  // anchors and pivot at `anchor`
+    // Anchors and the offsets of the rectangle's corners from them (bottom-left, top-right).
+    void SetOffsets(Vec2 anchorMin, Vec2 anchorMax, Vec2 offsetMin, Vec2 offsetMax);
 
     // This widget's rectangle on a screen of the given size (pixels), following the
     // parent chain up to the root Canvas. Objects outside any Canvas use the whole

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/ui/Event.h"
 
 namespace wl {
 
@@ -12,7 +13,7 @@ struct ColorBlock {
     Vec4 normalColor{1.f, 1.f, 1.f, 1.f};
     Vec4 highlightedColor{0.96f, 0.96f, 0.96f, 1.f};
     Vec4 pressedColor{0.78f, 0.78f, 0.78f, 1.f};
-    Vec4 disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+    Vec4 disabledColor{0.42f, 0.42f, 0.45f, 0.55f};  // dark and see-through: plainly unusable
 
     Vec4 For(SelectionState state) const;
 };
@@ -27,6 +28,9 @@ public:
     bool interactable = true;
     ColorBlock colors;
     Graphic* targetGraphic = nullptr;  // tinted by the state; the object's own graphic if unset
+    // A press on the widget while it is disabled (active, but not interactable), so
+    // the screen can say why nothing happens.
+    Event<> onDisabledPress;
 
     void Awake() override;
     void OnDisable() override;

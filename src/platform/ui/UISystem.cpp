@@ -181,6 +181,8 @@ void UISystem::HandlePointer(const PointerEvent& e)
         if (under && under->IsInteractable()) {
             state.pressed.Reset(under);
             Deliver(*under, "Pointer down", [&] { under->PointerDown(e.pointerId); });
+        } else if (under && under->isActiveAndEnabled()) {
+            Deliver(*under, "Disabled press", [&] { under->onDisabledPress.Invoke(); });
         }
         return;
     }
@@ -251,7 +253,11 @@ bool Usable(const Selectable& s, const char* kind, std::string_view widgetName)
 bool UISystem::Click(std::string_view buttonName)
 {
     Button* b = FindWidget<Button>(buttonName, "button");
-    if (!b || !Usable(*b, "button", buttonName)) return false;
+    if (!b) return false;
+    if (!Usable(*b, "button", buttonName)) {
+        Deliver(*b, "Disabled press", [&] { b->onDisabledPress.Invoke(); });
+        return false;
+    }
     const int id = nextScriptedPointer_++;
     Deliver(*b, "Pointer down", [&] { b->PointerDown(id); });
     Deliver(*b, "Pointer up", [&] { b->PointerUp(id, true); });

@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
 #include <vector>
 
 namespace wl {
@@ -216,7 +217,11 @@ void UIRenderer::Paint(Scene& scene, UISystem& ui, const std::vector<Graphic*>& 
     // Selection tints, by the graphic each selectable colours.
     std::map<const Graphic*, Vec4> tints;
     std::map<const Graphic*, const Dropdown*> dropdownFaces;
+    // A disabled control's labels are greyed too, so it can't pass for enabled.
+    std::set<const Graphic*> greyed;
     for (Selectable* s : scene.FindObjectsOfType<Selectable>()) {
+        if (s->enabled() && !s->IsInteractable())
+            for (Text* t : s->gameObject().GetComponentsInChildren<Text>()) greyed.insert(t);
         if (!s->enabled() || !s->targetGraphic) continue;
         tints[s->targetGraphic] = s->currentTint();
         if (auto* d = dynamic_cast<Dropdown*>(s)) dropdownFaces[s->targetGraphic] = d;
@@ -244,6 +249,7 @@ void UIRenderer::Paint(Scene& scene, UISystem& ui, const std::vector<Graphic*>& 
         const float scale = ScaleOf(g->gameObject(), screen);
         Vec4 color = g->EffectiveColor();
         if (auto it = tints.find(g); it != tints.end()) color = Tinted(color, it->second);
+        if (greyed.count(g)) color = Vec4(Vec3(0.62f), color.a * 0.7f);
         if (auto* image = dynamic_cast<Image*>(g))
             painter.DrawImage(*image, rect, scale, color);
         else if (auto* text = dynamic_cast<Text*>(g))
@@ -268,8 +274,9 @@ void UIRenderer::Paint(Scene& scene, UISystem& ui, const std::vector<Graphic*>& 
 
     if (open) {
         const float alpha = CanvasGroup::GroupAlpha(open->gameObject());
+        // The open list is opaque: nothing under it shows through its rows.
         Vec4 face = open->targetGraphic ? open->targetGraphic->color : DefaultFace;
-        face.a *= alpha;
+        face.a = alpha;
         Vec4 textColor = open->captionText ? open->captionText->color : DefaultText;
         painter.DrawDropdownList(*open, openRect, openScale, face, textColor,
                                  ListFontSize(*open, openRect, openScale), Input::mousePosition());
