@@ -10,13 +10,14 @@ namespace wl {
 
 namespace {
 // Moves on to the garage once the database is in place (its start-up runs first:
-// components start in creation order).
+// components start in creation order). A scene asked for before the boot ran (a race
+// opened straight from the command line) follows it instead.
 class LeaveBoot : public Component {
 public:
     std::string nextScene = "Garage";
     void Start() override
     {
-        if (SceneManager::HasScene(nextScene)) SceneManager::LoadScene(nextScene);
+        if (!SceneManager::loadPending() && SceneManager::HasScene(nextScene)) SceneManager::LoadScene(nextScene);
     }
 };
 }  // namespace

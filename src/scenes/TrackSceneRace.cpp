@@ -70,17 +70,18 @@ RaceResult RunTrackRace(const RaceSetup& setup)
                              std::to_string(cars.size() - 1));
     if (setup.opponents && *setup.opponents < 0) throw RaceSetupError("the number of opponents can't be negative");
 
-    // Boot: the data store places the database and trims the stored results.
+    // Boot: the data store places the database and trims the stored results; the
+    // boot then leads straight to the track's registered race scene (not the garage),
+    // built with this run's options (a restart reloads it the same way).
     if (!SceneManager::LoadSceneNow("Boot")) throw RaceSetupError("the Boot scene couldn't be loaded");
-    SceneManager::Frame(Time::fixedDeltaTime);
-    const int32_t balanceBefore = Credits(SceneManager::ActiveScene());
     if (setup.car) Settings::SetInt(SettingsKeys::CarSelected, *setup.car);
-
-    // The track's registered race scene, built with this run's options (a restart
-    // reloads it the same way).
     SetRegisteredRaceOptions(TrackSceneOptions{setup.opponents, setup.autopilot, setup.driver});
     if (setup.seed) Random::InitState(*setup.seed);
-    if (!SceneManager::LoadSceneNow(track.sceneName)) throw RaceSetupError("the race scene " + track.sceneName + " couldn't be loaded");
+    SceneManager::LoadScene(track.sceneName);
+    SceneManager::Frame(Time::fixedDeltaTime);
+    if (SceneManager::ActiveSceneName() != track.sceneName)
+        throw RaceSetupError("the race scene " + track.sceneName + " couldn't be loaded");
+    const int32_t balanceBefore = Credits(SceneManager::ActiveScene());
     SceneManager::Frame(Time::fixedDeltaTime);
 
     Scene* scene = SceneManager::ActiveScene();

@@ -5,10 +5,12 @@
 #include "platform/physics/PhysicsWorldImpl.h"
 #include "platform/physics/RayTest.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/physics/TriangleMeshShape.h"
 
 #include <algorithm>
 #include <set>
 
+#include <BulletCollision/CollisionShapes/btCompoundShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <cstdio>
 
@@ -90,7 +92,17 @@ struct ClosestSweep final : btCollisionWorld::ConvexResultCallback {
     ClosestSweep(const QueryFilter& f, const std::set<const Collider*>& skip) : filter(f), overlapping(skip) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override
     {
-        return filter.AcceptObject(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (!filter.AcceptObject(object)) return false;
+        // Bullet sweeps a triangle mesh (also one inside a body's compound) through its tree.
+        const btCollisionShape& shape = *object->getCollisionShape();
+        if (TriangleMeshShape* mesh = TriangleMeshShape::From(shape)) mesh->EnsureTree();
+        if (shape.isCompound()) {
+            const auto& compound = static_cast<const btCompoundShape&>(shape);
+            for (int i = 0; i < compound.getNumChildShapes(); ++i)
+                if (TriangleMeshShape* mesh = TriangleMeshShape::From(*compound.getChildShape(i))) mesh->EnsureTree();
+        }
+        return true;
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override
     {

@@ -12,9 +12,14 @@ constexpr int64_t kMostRayCells = 16;  // a ray across more cells walks Bullet's
 
 TriangleMeshShape::TriangleMeshShape(btStridingMeshInterface* mesh, const float* vertices, const int* indices,
                                      int triangleCount)
-    : btBvhTriangleMeshShape(mesh, true), grid_(vertices, indices, triangleCount)
+    : btBvhTriangleMeshShape(mesh, true, false), grid_(vertices, indices, triangleCount)
 {
     setUserIndex(kUserIndex);
+}
+
+void TriangleMeshShape::EnsureTree()
+{
+    if (!getOptimizedBvh()) buildOptimizedBvh();
 }
 
 namespace {
@@ -78,6 +83,7 @@ bool TriangleMeshShape::NearestHit(const btVector3& from, const btVector3& to, f
         kMostRayCells);
     if (!searched) {
         Nearest bullet(from, to);
+        EnsureTree();
         performRaycast(&bullet, from, to);
         if (bullet.m_hitFraction >= 1.f) return false;
         fraction = bullet.m_hitFraction;

@@ -1,6 +1,8 @@
 #pragma once
 // A static triangle mesh for Bullet that answers box queries (contacts) and short rays
-// (wheels) from a grid, and keeps Bullet's tree for long rays and sweeps. Engine-internal.
+// (wheels) from a grid, and keeps Bullet's tree for long rays and sweeps. The tree is
+// built on the first such query, so a race that never asks for one never pays for it.
+// Engine-internal.
 #include "platform/physics/TriangleGrid.h"
 
 #include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
@@ -30,6 +32,10 @@ public:
     // triangle ray test finds it (both faces count; the unit normal faces `from`):
     // fraction along it and normal.
     bool NearestHit(const btVector3& from, const btVector3& to, float& fraction, btVector3& normal);
+
+    // Builds Bullet's tree if it isn't built yet: anything reaching Bullet's own ray or
+    // sweep tests on this shape calls it first.
+    void EnsureTree();
 
 private:
     TriangleGrid grid_;
