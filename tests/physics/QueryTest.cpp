@@ -211,5 +211,31 @@ TEST_F(QueryTest, RaysMeetATriangleMeshWhereverItsObjectIsPlaced)
         << "beside the square";
 }
 
+TEST_F(QueryTest, LongRaysAndSweepsMeetAFineTriangleMesh)
+{
+    // A 40 m floor of 1 m squares: a slanting ray across it passes far more grid cells
+    // than a short ray, and a sphere is swept onto it, both through Bullet's own tree.
+    std::vector<Vec3> vertices;
+    std::vector<uint32_t> indices;
+    for (int z = 0; z <= 40; ++z)
+        for (int x = 0; x <= 40; ++x) vertices.push_back(Vec3(x - 20.f, 0.f, z - 20.f));
+    for (uint32_t z = 0; z < 40; ++z)
+        for (uint32_t x = 0; x < 40; ++x) {
+            const uint32_t a = z * 41 + x, b = a + 1, c = a + 41, d = c + 1;
+            indices.insert(indices.end(), {a, c, d, a, d, b});
+        }
+    GameObject& floor = scene().CreateGameObject("Floor");
+    ASSERT_TRUE(floor.AddComponent<MeshCollider>().SetMesh(vertices, indices));
+    runner.Step();
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(scene(), Vec3(-19.f, 4.f, -19.f), Vec3(36.f, -4.f, 36.f), hit));
+    EXPECT_EQ(&hit.collider->gameObject(), &floor);
+    EXPECT_NEAR(hit.point.x, 17.f, 1e-3f);
+    EXPECT_NEAR(hit.point.y, 0.f, 1e-4f);
+    ASSERT_TRUE(Physics::SphereCast(scene(), Vec3(3.5f, 5.f, -7.25f), 0.5f, kDown, hit));
+    EXPECT_EQ(&hit.collider->gameObject(), &floor);
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+}
+
 }  // namespace
 }  // namespace wl::test

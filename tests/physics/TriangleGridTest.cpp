@@ -46,6 +46,7 @@ struct Terrain {
                                                             static_cast<int>(vertices.size() / 3), vertices.data(),
                                                             3 * static_cast<int>(sizeof(float)));
         shape = std::make_unique<TriangleMeshShape>(mesh.get(), vertices.data(), indices.data(), triangles);
+        shape->EnsureTree();  // the tests compare against Bullet's own tree
     }
 };
 
