@@ -4,6 +4,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/physics/WheelCollider.h"
 #include "platform/render/TrailRenderer.h"
+#include "samples/TyreSqueal.h"
 #include "vehicles/effects/ParticleSystem.h"
 
 namespace wl {
@@ -61,6 +62,10 @@ void WheelEffectsSample::Start()
 
 void WheelEffectsSample::LateUpdate()
 {
+    // The skid sound is as loud as the tyre slides.
+    WheelHit hit;
+    if (skidSource && playingAudio_ && wheel && wheel->GetGroundHit(hit))
+        skidSource->volume = skidVolume * (0.25f + 0.75f * TyreSqueal::SlipAmount(hit));
     if (!skidTrail) return;
     // Once the last mark has faded the trail rests until the next skid.
     if (!skidding_ && skidTrail->enabled() && skidTrail->pointCount() == 0) skidTrail->SetEnabled(false);

@@ -18,6 +18,7 @@ public:
     ParticleSystem* skidParticles = nullptr;
     AudioSource* skidSource = nullptr;
     TrailRenderer* skidTrail = nullptr;  // on an object of its own, moved to the contact patch
+    float skidVolume = 0.5f;             // the skid sound's volume at full slide
 
     void EmitTyreSmoke() override;
     void PlayAudio() override;

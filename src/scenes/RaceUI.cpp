@@ -15,6 +15,7 @@
 #include "race/EscToMenu.h"
 #include "race/GameController.h"
 #include "race/GameOver.h"
+#include "race/OutcomeSting.h"
 #include "race/Pause.h"
 #include "race/RaceComplete.h"
 #include "race/StartScreen.h"
@@ -183,6 +184,20 @@ void BuildPauseMenu(Scene& scene, RaceUI& r)
     r.pause = &pause;
 }
 
+// The sting of the outcome, over the music it ducks.
+void BuildOutcomeSting(Scene& scene)
+{
+    auto& go = scene.CreateGameObject("OutcomeSting");
+    auto& source = go.AddComponent<AudioSource>();
+    source.group = AudioGroup::UI;
+    source.priority = 0;
+    source.musicDuck = 0.25f;
+    auto& sting = go.AddComponent<OutcomeSting>();
+    sting.source = &source;
+    sting.win = AudioClips::Get("fanfare_win");
+    sting.lose = AudioClips::Get("fanfare_lose");
+}
+
 }  // namespace
 
 RaceUI BuildRaceUI(Scene& scene)
@@ -202,6 +217,7 @@ RaceUI BuildRaceUI(Scene& scene)
     BuildRaceComplete(scene, r);
 
     BuildPauseMenu(scene, r);
+    BuildOutcomeSting(scene);
 
     auto& controllerGo = scene.CreateGameObject("GameController");
     auto& controller = controllerGo.AddComponent<GameController>();

@@ -28,6 +28,7 @@
 #include "race/RaceComplete.h"
 #include "samples/BrakeLight.h"
 #include "samples/CarAudio.h"
+#include "samples/TyreSqueal.h"
 #include "samples/PlayerAutopilot.h"
 #include "scenes/RaceHud.h"
 #include "samples/SpeedPlan.h"
@@ -268,7 +269,6 @@ void AddWheelEffects(Scene& scene, GameObject& car, CarController& drivetrain, c
         auto& source = host.AddComponent<AudioSource>();
         source.clip = AudioClips::Get("skid");
         source.loop = true;
-        source.volume = 0.5f;
         source.spatialBlend = 1.f;
         source.minDistance = 6.f;
         effects.skidSource = &source;
@@ -289,6 +289,8 @@ void AddWheelEffects(Scene& scene, GameObject& car, CarController& drivetrain, c
 void AddEngineAndBrakeLights(GameObject& car, const CarBodyShape& shape)
 {
     car.AddComponent<CarAudio>();
+    // Opponents' tyres sound through their wheel effects; the player's car squeals here.
+    if (!car.GetComponent<CarController>()) car.AddComponent<TyreSqueal>();
     BrakeLight::Attach(car, shape);
 }
 

@@ -246,6 +246,7 @@ GameObject& AssemblePlayerCar(Scene& scene, const CarDefinition& car)
     }
     vehicle.boostClip = AudioClips::Get("boost");
     vehicle.boostSource = &Sound(scene, root, "BoostSound");
+    vehicle.boostSource->loop = true;  // one steady whoosh for as long as the boost lasts
 
     auto& damage = root.AddComponent<Damage>();
     damage.initialHealth = p.initialHealth;

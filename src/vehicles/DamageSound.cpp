@@ -6,6 +6,8 @@
 #include "platform/physics/Collision.h"
 #include "platform/physics/RigidBody.h"
 
+#include <algorithm>
+
 namespace wl {
 
 namespace {
@@ -17,11 +19,21 @@ void DamageSound::Start()
     if (!rigid) rigid = GetComponent<RigidBody>();
 }
 
+float DamageSound::Strength(float speed) const
+{
+    const float span = std::max(loudSpeed - kMinimumContactSpeed, 0.01f);
+    return std::clamp((speed - kMinimumContactSpeed) / span, 0.f, 1.f);
+}
+
 void DamageSound::OnCollisionEnter(const Collision& collision)
 {
-    if (!(glm::length(collision.relativeVelocity) > kMinimumContactSpeed)) return;
+    const float speed = glm::length(collision.relativeVelocity);
+    if (!(speed > kMinimumContactSpeed)) return;
     if (source && !clips.empty()) {
         source->clip = clips[static_cast<size_t>(Random::Range(0, static_cast<int>(clips.size())))];
+        const float strength = Strength(speed);
+        source->volume = quietVolume + (1.f - quietVolume) * strength;
+        source->pitch = 1.1f - 0.2f * strength;
         source->Play();
     }
     if (UseParticles && Smoke && !collision.contacts.empty()) {
@@ -37,7 +49,9 @@ void DamageSound::OnCollisionEnter(const Collision& collision)
 
 void DamageSound::OnCollisionStay(const Collision& collision)
 {
-    if (!(glm::length(collision.relativeVelocity) > kMinimumContactSpeed) || !UseParticles) return;
+    const float speed = glm::length(collision.relativeVelocity);
+    if (!(speed > kMinimumContactSpeed) || !UseParticles) return;
+    if (ScrapeSource) ScrapeSource->volume = quietVolume + (1.f - quietVolume) * Strength(speed);
     if (ScrapeSource && !ScrapeSource->isPlaying()) {
         ScrapeSource->loop = false;
         ScrapeSource->Play();

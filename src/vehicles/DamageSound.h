@@ -12,7 +12,7 @@ class RigidBody;
 
 // Contact feedback of a car: an impact sound and a smoke puff when a collision
 // begins, a scrape sound and sparks while it continues, silence when it ends. It
-// changes no health.
+// changes no health. The sounds are as loud as the contact is hard.
 class DamageSound : public Component {
 public:
     AudioSource* source = nullptr;        // plays the impact sounds
@@ -25,6 +25,14 @@ public:
     RigidBody* rigid = nullptr;           // orients the sparks; the object's own body when unset
     AudioSource* ScrapeSource = nullptr;  // plays the scrape sound
     bool UseExpensiveEffect = true;       // sparks at every contact point, or at the first only
+    // How hard a hit sounds: an impact's and a scrape's volume grows with the
+    // relative speed, from quietVolume just above 1 m/s to full at loudSpeed; a hard
+    // hit also sounds a little deeper.
+    float loudSpeed = 14.f;    // m/s
+    float quietVolume = 0.2f;  // 0..1
+
+    // The strength of a contact at this relative speed, 0 (a touch) .. 1 (full).
+    float Strength(float speed) const;
 
     void Start() override;
     void OnCollisionEnter(const Collision& collision) override;

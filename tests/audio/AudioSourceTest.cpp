@@ -236,7 +236,6 @@ TEST(AudioClipsTest, LibraryHasTheBuiltInSoundsAndTakesNewOnes)
     const AudioClipPtr beep = AudioClips::Get("beep");
     ASSERT_NE(beep, nullptr);
     EXPECT_NEAR(beep->length(), 0.15f, 1e-3f);
-    EXPECT_TRUE(beep->synth().has_value());
     float peak = 0.f;
     for (float s : beep->samples()) peak = std::max(peak, std::abs(s));
     EXPECT_GT(peak, 0.5f);

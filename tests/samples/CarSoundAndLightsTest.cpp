@@ -2,7 +2,9 @@
 #include "vehicles/CarWorld.h"
 
 #include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioClips.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/BuiltinSounds.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Material.h"
 #include "flags/StaticVars.h"
@@ -44,28 +46,56 @@ struct OpponentCar : ::testing::Test {
     Vec4 Emission() const { return light.material->GetColor("_EmissionColor"); }
 };
 
-TEST_F(OpponentCar, EnginePitchAndVolumeRiseWithRevsAndAccelerator)
+// The layers play the engine's firing frequency at its revs: the low layer leads at
+// idle, the high one at the top, and the roar rises with the accelerator.
+TEST_F(OpponentCar, EngineLayersFollowRevsAndTheAcceleratorLoadsIt)
 {
-    ASSERT_NE(audio.source, nullptr);
-    ASSERT_NE(audio.source->clip, nullptr);
-    EXPECT_TRUE(audio.source->loop);
-    EXPECT_TRUE(audio.source->isPlaying());
-    const float idlePitch = audio.source->pitch, idleVolume = audio.source->volume;
-    EXPECT_NEAR(idlePitch, audio.lowPitch, 0.1f);
+    for (AudioSource* layer : {audio.low, audio.high, audio.load}) {
+        ASSERT_NE(layer, nullptr);
+        ASSERT_NE(layer->clip, nullptr);
+        EXPECT_TRUE(layer->loop);
+        EXPECT_TRUE(layer->isPlaying());
+        EXPECT_EQ(layer->group, AudioGroup::Engine);
+        EXPECT_EQ(layer->spatialBlend, 1.f);
+    }
+    const EngineVoice& v = audio.voice();
+    EXPECT_GT(audio.low->volume, 2.f * audio.high->volume) << "idle is the low layer's";
+    const float idleHz = audio.firingHz(), idleLoad = audio.load->volume;
+    EXPECT_NEAR(audio.low->pitch * v.lowBaseHz, idleHz, 0.01f * idleHz);
 
     command.accel = 1.f;
-    world.StepSeconds(1.5);
-    ASSERT_GT(car.Revs, 0.2f);
-    EXPECT_NEAR(audio.source->pitch, audio.lowPitch + (audio.highPitch - audio.lowPitch) * car.Revs, 1e-4f);
-    EXPECT_GT(audio.source->pitch, idlePitch + 0.2f);
-    EXPECT_GT(audio.source->volume, idleVolume);
-    EXPECT_LE(audio.source->pitch, audio.highPitch);
+    world.StepSeconds(3.0);
+    ASSERT_GT(car.Revs, 0.5f);
+    EXPECT_NEAR(audio.revs(), car.Revs, 0.05f);
+    EXPECT_GT(audio.firingHz(), 1.5f * idleHz);
+    EXPECT_NEAR(audio.high->pitch * v.highBaseHz, audio.firingHz(), 0.01f * audio.firingHz());
+    EXPECT_NEAR(audio.low->pitch * v.lowBaseHz, audio.firingHz(), 0.01f * audio.firingHz());
+    EXPECT_GT(audio.load->volume, idleLoad + 0.1f);
 
     // The global pause holds the sound without stopping it.
     AudioListener::pause = true;
     world.Step(5);
-    EXPECT_TRUE(audio.source->isPlaying());
+    EXPECT_TRUE(audio.low->isPlaying());
     AudioListener::pause = false;
+}
+
+TEST(EngineKinds, MassPicksTheEngineAndTheLayersCrossfade)
+{
+    EXPECT_EQ(CarAudio::KindOfMass(1000.f), CarAudio::EngineKind::Light);
+    EXPECT_EQ(CarAudio::KindOfMass(1500.f), CarAudio::EngineKind::Muscle);
+    EXPECT_EQ(CarAudio::KindOfMass(1800.f), CarAudio::EngineKind::Heavy);
+    EXPECT_GT(LightEngine().topHz, MuscleEngine().topHz);
+    EXPECT_GT(MuscleEngine().topHz, HeavyEngine().topHz);
+    EXPECT_FLOAT_EQ(CarAudio::HighShare(0.f), 0.f);
+    EXPECT_FLOAT_EQ(CarAudio::HighShare(1.f), 1.f);
+    EXPECT_FLOAT_EQ(CarAudio::HighShare(0.5f), 0.5f);
+    for (const EngineVoice* v : {&LightEngine(), &MuscleEngine(), &HeavyEngine()}) {
+        // Each layer is pitched at most about an octave and a half from where it was made.
+        EXPECT_LT(v->lowBaseHz / v->idleHz, 2.5f);
+        EXPECT_LT(v->topHz / v->highBaseHz, 2.5f);
+        EXPECT_NE(AudioClips::Get(std::string(v->name) + "_low"), nullptr);
+        EXPECT_NE(AudioClips::Get(std::string(v->name) + "_high"), nullptr);
+    }
 }
 
 TEST_F(OpponentCar, BrakeLightsOnlyWhileTheFootbrakeIsApplied)
@@ -143,13 +173,13 @@ struct PlayerCar : ::testing::Test {
 TEST_F(PlayerCar, EngineRisesWithSpeedAndBrakeLightsWhileBrakingForward)
 {
     EXPECT_FALSE(light.lit());
-    const float idlePitch = audio.source->pitch, idleVolume = audio.source->volume;
+    const float idleHz = audio.firingHz(), idleLoad = audio.load->volume;
 
     buttons.throttle->pressDown();
     for (int i = 0; i < 1000 && car.speed < 30.f; ++i) world.Step();
     ASSERT_GE(car.speed, 30.f);
-    EXPECT_GT(audio.source->pitch, idlePitch + 0.1f);
-    EXPECT_GT(audio.source->volume, idleVolume);
+    EXPECT_GT(audio.firingHz(), idleHz * 1.3f);
+    EXPECT_GT(audio.load->volume, idleLoad);
     EXPECT_FALSE(light.lit());
     buttons.throttle->pressUp();
 

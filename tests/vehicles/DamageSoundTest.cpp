@@ -58,6 +58,21 @@ TEST_F(ContactFeedback, ImpactsNeedMoreThanOneMetrePerSecond)
     EXPECT_EQ(CountNamed(world.scene(), "SmokePuff"), 1);
 }
 
+// A hard hit is louder (and a little deeper) than a light one; so is a fast scrape.
+TEST_F(ContactFeedback, HarderContactsSoundLouder)
+{
+    sound.OnCollisionEnter(Contact(2.f));
+    const float light = sound.source->volume, lightPitch = sound.source->pitch;
+    sound.OnCollisionEnter(Contact(30.f));
+    EXPECT_FLOAT_EQ(sound.source->volume, 1.f);
+    EXPECT_GT(sound.source->volume, light * 3.f);
+    EXPECT_LT(sound.source->pitch, lightPitch);
+    sound.OnCollisionStay(Contact(2.f));
+    const float slowScrape = sound.ScrapeSource->volume;
+    sound.OnCollisionStay(Contact(10.f));
+    EXPECT_GT(sound.ScrapeSource->volume, slowScrape * 2.f);
+}
+
 TEST_F(ContactFeedback, NoClipsNoSoundAndNoParticlesStillSounds)
 {
     sound.clips.clear();

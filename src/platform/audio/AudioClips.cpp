@@ -1,5 +1,6 @@
 #include "platform/audio/AudioClips.h"
 
+#include "platform/audio/BuiltinSounds.h"
 #include "platform/core/Log.h"
 
 #include <map>
@@ -8,25 +9,13 @@ namespace wl {
 
 namespace {
 
-using Wave = SynthSound::Wave;
-
 std::map<std::string, AudioClipPtr, std::less<>> BuiltIn()
 {
-    const std::pair<const char*, SynthSound> sounds[] = {
-        {"beep", {Wave::Sine, 880.f, 0.f, 0.15f, 0.7f, 0.005f, 0.04f, 1}},
-        {"go", {Wave::Sine, 1320.f, 0.f, 0.5f, 0.8f, 0.005f, 0.2f, 1}},
-        {"click", {Wave::Square, 1200.f, 600.f, 0.05f, 0.4f, 0.001f, 0.02f, 1}},
-        {"impact1", {Wave::Noise, 0.f, 0.f, 0.25f, 0.9f, 0.001f, 0.2f, 11}},
-        {"impact2", {Wave::Noise, 0.f, 0.f, 0.3f, 0.9f, 0.001f, 0.25f, 23}},
-        {"impact3", {Wave::Noise, 0.f, 0.f, 0.2f, 0.9f, 0.001f, 0.15f, 37}},
-        {"scrape", {Wave::Noise, 0.f, 0.f, 0.6f, 0.5f, 0.02f, 0.1f, 41}},
-        {"explosion", {Wave::Noise, 0.f, 0.f, 1.2f, 1.f, 0.002f, 1.f, 53}},
-        {"boost", {Wave::Saw, 180.f, 360.f, 0.8f, 0.6f, 0.05f, 0.2f, 1}},
-        {"skid", {Wave::Noise, 0.f, 0.f, 0.5f, 0.4f, 0.02f, 0.1f, 67}},
-        {"engine", {Wave::Saw, 110.f, 0.f, 1.f, 0.5f, 0.f, 0.f, 1}},
-    };
     std::map<std::string, AudioClipPtr, std::less<>> out;
-    for (const auto& [name, sound] : sounds) out[name] = AudioClip::Synthesised(name, sound);
+    for (AudioClipPtr& clip : MakeBuiltinSounds()) {
+        const std::string name = clip->name();
+        out[name] = std::move(clip);
+    }
     return out;
 }
 

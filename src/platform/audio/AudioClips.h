@@ -8,8 +8,7 @@
 namespace wl {
 
 // The clip library: scenes name their sounds ("beep", "go") and get them here.
-// It starts with synthesised clips: "beep", "go", "click", "impact1", "impact2",
-// "impact3", "scrape", "explosion", "boost", "skid", "engine".
+// It starts with the built-in sounds (see MakeBuiltinSounds), made at first use.
 class AudioClips {
 public:
     // Adds a clip under its name, replacing one of the same name.
