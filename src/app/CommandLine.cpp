@@ -5,6 +5,7 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <iostream>
 #include <sstream>
 #include <iterator>
@@ -79,6 +80,30 @@ Debug log: every line goes to the log file; stderr shows warnings and errors,
 and every line with --verbose.
 Exit codes: 0 done, 1 the game failed, 2 a bad flag or value.)";
 
+// An empty value is a mistake (an unset shell variable), never "the default".
+const CLI::Validator NonEmpty(
+    [](std::string& value) { return value.empty() ? std::string("the value is empty") : std::string(); }, "");
+
+// A finite number from lo to hi (CLI's own range lets "nan" through).
+CLI::Validator FiniteRange(double lo, double hi)
+{
+    return CLI::Validator(
+        [lo, hi](std::string& text) {
+            double v = 0;
+            try {
+                size_t used = 0;
+                v = std::stod(text, &used);
+                if (used != text.size()) return std::string("must be a number");
+            } catch (const std::exception&) {
+                return std::string("must be a number");
+            }
+            if (!std::isfinite(v) || v < lo || v > hi)
+                return "must be a number from " + CLI::detail::to_string(lo) + " to " + CLI::detail::to_string(hi);
+            return std::string();
+        },
+        "");
+}
+
 }  // namespace
 
 bool ParseSize(const std::string& text, int& width, int& height)
@@ -89,7 +114,7 @@ bool ParseSize(const std::string& text, int& width, int& height)
         if (digits.empty() || digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string_view::npos)
             return false;
         value = std::stoi(std::string(digits));
-        return value >= 1 && value <= 16384;
+        return value >= 1 && value <= kMaxSide;
     };
     int w = 0, h = 0;
     if (!number(std::string_view(text).substr(0, x), w) || !number(std::string_view(text).substr(x + 1), h)) return false;
@@ -126,28 +151,36 @@ int ParseCommandLine(int argc, char** argv, CommandLine& out)
     app.add_option("--data-dir", out.dataDir,
                    "Writable data folder: game database, settings, log (default $XDG_DATA_HOME/wreckline, "
                    "else ~/.local/share/wreckline)")
-        ->type_name("DIR");
+        ->type_name("DIR")
+        ->check(NonEmpty);
     app.add_flag("--headless", out.headless, "No window: step frames as fast as possible");
-    app.add_option("--scene", out.scene, "Scene to open (default Boot, which leads to the Garage)")->type_name("NAME");
+    app.add_option("--scene", out.scene, "Scene to open (default Boot, which leads to the Garage)")
+        ->type_name("NAME")
+        ->check(NonEmpty);
     app.add_option("--frames", out.frames, "Frames to run, 0.02 s of game time each (headless default 1)")
         ->type_name("N")
-        ->check(CLI::NonNegativeNumber);
+        ->check(CLI::Range(int64_t{0}, kMaxFrames));
     app.add_option("--seed", out.seed, "Seed of the random generator: same seed, same race")->type_name("N");
-    app.add_option("--log-file", out.logFile, "Debug log file (default <data dir>/wreckline.log)")->type_name("FILE");
+    app.add_option("--log-file", out.logFile, "Debug log file (default <data dir>/wreckline.log)")
+        ->type_name("FILE")
+        ->check(NonEmpty);
     app.add_option("--screenshot", out.screenshot, "Draw offscreen (no display needed) and write a PNG; see below")
-        ->type_name("FILE");
+        ->type_name("FILE")
+        ->check(NonEmpty);
     std::string size;
     app.add_option("--size", size, "Window or screenshot size in pixels (default 1280x720)")
         ->type_name("WxH")
         ->check(CLI::Validator(
             [](std::string& text) {
                 int w = 0, h = 0;
-                return ParseSize(text, w, h) ? std::string() : "must be WxH in pixels, like 1280x720";
+                return ParseSize(text, w, h) ? std::string()
+                                             : "must be WxH in pixels, each 1 to " + std::to_string(kMaxSide) +
+                                                   ", like 1280x720";
             },
             ""));
     app.add_option("--dpi", out.dpi, "Display density for the layout, dots per inch (default: what the display reports)")
         ->type_name("N")
-        ->check(CLI::Range(20.f, 2000.f));
+        ->check(FiniteRange(20, 2000));
     std::string safeArea;
     app.add_option("--safe-area", safeArea, "Pixels kept free of controls at each edge (a notch, round corners)")
         ->type_name("L,T,R,B")
@@ -159,17 +192,19 @@ int ParseCommandLine(int argc, char** argv, CommandLine& out)
             ""));
     app.add_option("--script", out.script, "Scripted input, one command a line (listed below)")
         ->type_name("FILE")
+        ->check(NonEmpty)
         ->check(CLI::ExistingFile);
     app.add_option("--race", out.race,
                    "Open the race on TRACK (id, scene or name) in a window; with --headless, simulate it to "
                    "the end and print the result")
-        ->type_name("TRACK");
+        ->type_name("TRACK")
+        ->check(NonEmpty);
     app.add_option("--car", out.raceCar, "The car for --race: its garage position (--list-cars)")
         ->type_name("N")
         ->check(CLI::NonNegativeNumber);
     app.add_option("--opponents", out.raceOpponents, "Opponents on the grid for --race (default: the track's own)")
         ->type_name("N")
-        ->check(CLI::NonNegativeNumber);
+        ->check(CLI::Range(0, kMaxOpponents));
     app.add_flag("--autopilot", out.autopilot, "The player's car drives itself through its buttons");
     app.add_option("--driver", out.driver, "How the autopilot drives: expert (default), average, novice or rammer")
         ->type_name("PROFILE")

@@ -5,6 +5,11 @@
 
 namespace wl {
 
+// Bounds of the numbers the command line takes.
+inline constexpr int64_t kMaxFrames = 1'000'000;  // 0.02 s each: 5.5 h of game time
+inline constexpr int kMaxSide = 8192;             // pixels, a side of --size
+inline constexpr int kMaxOpponents = 32;          // cars on the grid besides the player's
+
 struct CommandLine {
     std::string dataDir;      // empty: $XDG_DATA_HOME/wreckline
     bool headless = false;
@@ -39,7 +44,7 @@ int ParseCommandLine(int argc, char** argv, CommandLine& out);
 // Reads "L,T,R,B" (pixels, each 0 to 4096); false when it isn't that.
 bool ParseSafeArea(const std::string& text, int (&insets)[4]);
 
-// Reads "WxH" (pixels, each 1 to 16384); false when it isn't that.
+// Reads "WxH" (pixels, each 1 to kMaxSide); false when it isn't that.
 bool ParseSize(const std::string& text, int& width, int& height);
 
 }  // namespace wl

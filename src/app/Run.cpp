@@ -23,7 +23,9 @@
 #include "scenes/TrackScene.h"
 #include "scenes/SceneList.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -53,11 +55,33 @@ bool PrepareDataFolder(const std::filesystem::path& dir)
     return true;
 }
 
+// Whether `file` can be written: tried at once, so a bad path fails before the run
+// rather than after it. A file made by the try is removed again.
+bool Writable(const std::filesystem::path& file, std::string& why)
+{
+    std::error_code ec;
+    const bool existed = std::filesystem::exists(file, ec);
+    if (std::filesystem::is_directory(file, ec)) {
+        why = "it is a folder";
+        return false;
+    }
+    {
+        std::ofstream probe(file, std::ios::app | std::ios::binary);
+        if (!probe) {
+            why = std::strerror(errno);
+            return false;
+        }
+    }
+    if (!existed) std::filesystem::remove(file, ec);
+    return true;
+}
+
 // The --script file, or none. Errors in it are the user's: reported, exit code 2.
 struct ScriptSlot {
     std::unique_ptr<InputScript> script;
     bool ok = true;
     std::vector<std::string> pendingShots;  // pictures asked for, taken of the next drawn frame
+    bool shotFailed = false;                // a picture couldn't be written: the run fails
 
     // In a window or offscreen: screenshot commands queue their pictures.
     void CollectShots()
@@ -69,7 +93,10 @@ struct ScriptSlot {
     {
         std::string error;
         for (const auto& f : pendingShots)
-            if (!window.SaveScreenshot(f, &error)) std::cerr << "wreckline: " << error << "\n";
+            if (!window.SaveScreenshot(f, &error)) {
+                std::cerr << "wreckline: " << error << "\n";
+                shotFailed = true;
+            }
         pendingShots.clear();
     }
 };
@@ -185,7 +212,7 @@ int RunScreenshot(const CommandLine& options, const std::string& sceneName)
     Log::Info("Screenshot " + options.screenshot + " (" + std::to_string(window->width()) + "x" +
               std::to_string(window->height()) + ", frame " + std::to_string(frames) + ")");
     SceneManager::UnloadAll();
-    return 0;
+    return slot.shotFailed ? 1 : 0;
 }
 
 // The game in a window: one frame per loop with the system clock's delta, until
@@ -221,7 +248,7 @@ int RunWindowed(const CommandLine& options, const std::string& sceneName)
         window->SwapBuffers();
     }
     SceneManager::UnloadAll();
-    return 0;
+    return slot.shotFailed ? 1 : 0;
 }
 
 }  // namespace
@@ -284,6 +311,10 @@ int Run(const CommandLine& options)
     Display::SetSafeArea({float(options.safeArea[0]), float(options.safeArea[1]), float(options.safeArea[2]),
                           float(options.safeArea[3])});
     int code = 0;
+    if (std::string why; !options.screenshot.empty() && !Writable(options.screenshot, why)) {
+        std::cerr << "wreckline: --screenshot: can't write " << options.screenshot << ": " << why << "\n";
+        return 2;
+    }
     if (!options.screenshot.empty())
         code = RunScreenshot(options, sceneName);
     else if (options.headless)

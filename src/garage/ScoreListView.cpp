@@ -24,6 +24,24 @@ std::string DateText(const Ranking::DateTime& date)
 
 }  // namespace
 
+std::string ScoreListView::ShownName(const std::string& name, size_t limit)
+{
+    // One line of at most `limit` characters: control characters become spaces, a
+    // longer name ends in an ellipsis, and no UTF-8 sequence is split.
+    std::string out;
+    size_t shown = 0;
+    for (size_t i = 0; i < name.size();) {
+        size_t len = 1;
+        while (i + len < name.size() && (static_cast<unsigned char>(name[i + len]) & 0xC0) == 0x80) ++len;
+        if (shown == limit) return out + "\u2026";
+        const unsigned char c = static_cast<unsigned char>(name[i]);
+        out += c < 0x20 || c == 0x7f ? std::string(" ") : name.substr(i, len);
+        ++shown;
+        i += len;
+    }
+    return out;
+}
+
 std::vector<GameObject*> ScoreListView::Rows() const
 {
     std::vector<GameObject*> live;
@@ -47,7 +65,7 @@ void ScoreListView::Show()
         row.name += "(Clone)";
         row.transform().SetParent(&parent, true);
         if (auto* rect = row.GetComponent<RectTransform>()) rect->anchoredPosition.y -= rowSpacing * static_cast<float>(i);
-        const std::string cells[] = {"#" + std::to_string(i + 1), r.Name, std::to_string(r.Score), DateText(r.Date)};
+        const std::string cells[] = {"#" + std::to_string(i + 1), ShownName(r.Name, nameLength), std::to_string(r.Score), DateText(r.Date)};
         std::vector<Text*> texts = row.GetComponentsInChildren<Text>(true);
         for (size_t c = 0; c < texts.size() && c < std::size(cells); ++c) texts[c]->text = cells[c];
         row.SetActive(true);

@@ -1,6 +1,8 @@
 #pragma once
 #include "platform/core/Component.h"
 
+#include <cstddef>
+#include <string>
 #include <vector>
 
 namespace wl {
@@ -20,6 +22,10 @@ public:
 
     RankingManager* ranking = nullptr;
     float rowSpacing = 0.f;  // reference pixels between the tops of two rows
+    size_t nameLength = 24;  // characters of a name shown; a longer one is cut with an ellipsis
+
+    // `name` as one row shows it.
+    static std::string ShownName(const std::string& name, size_t limit);
 
 private:
     std::vector<GameObject*> rows_;

@@ -72,7 +72,7 @@ TEST_F(MenuScene, ScoresMakesARandomScoreAndSavesItUnderTheTypedName)
     EXPECT_FALSE(S().Find("NamePanel"));
     ASSERT_TRUE(UI().Click("BtnEnterName"));
     ASSERT_TRUE(S().Find("NamePanel"));
-    const std::string name = "O'Hara\"; DROP TABLE Ranking; --";
+    const std::string name = "O'Ha\"; DROP TABLE x;--";  // within the field's 24 characters
     ASSERT_TRUE(UI().Type("NameInput", name));
     ASSERT_TRUE(UI().Click("BtnSave"));
     EXPECT_FALSE(S().Find("NamePanel"));
@@ -91,6 +91,14 @@ TEST_F(MenuScene, ScoresShowsTheBestTenOfWhatIsStored)
     ASSERT_EQ(rows.size(), 10u);
     EXPECT_EQ(rows.front(), "#1 P11 1100");
     EXPECT_EQ(rows.back(), "#10 P2 200");
+
+    // A name stored from elsewhere, however long or odd, stays on one short line.
+    list->ranking->InsertarPuntos(std::string(100000, 'W'), 5000);
+    list->ranking->InsertarPuntos("two\nlines", 4000);
+    list->Show();
+    Frames(1);
+    EXPECT_EQ(ScoreRows().front(), "#1 " + std::string(24, 'W') + "\u2026 5000");
+    EXPECT_EQ(ScoreRows()[1], "#2 two lines 4000");
 }
 
 TEST_F(MenuScene, SqlConsoleShowsOnScreenWhatItLogs)

@@ -151,4 +151,9 @@ TEST_F(ControlsTest, InputFieldTakesTypedTextAndEndsOnReturn)
 
     EXPECT_TRUE(ui().Type("NameEntry", "Ana"));
     EXPECT_EQ(ended.back(), "Ana");
+    // Typed or set, the text keeps to the limit, cut between whole characters.
+    EXPECT_TRUE(ui().Type("NameEntry", std::string(100000, 'x')));
+    EXPECT_EQ(ended.back(), "xxxxxx");
+    field->SetText("\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9");  // seven e-acute
+    EXPECT_EQ(field->text, "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9");
 }

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 using namespace wl;
 
 TEST(InputScript, BadLinesAreRejectedWithTheirLineNumber)
@@ -21,6 +23,13 @@ TEST(InputScript, BadLinesAreRejectedWithTheirLineNumber)
         {"select Cars -1\n", "select needs an index"},
         {"axis Drift maybe\n", "axis needs a number"},
         {"quit now\n", "wrong number of arguments"},
+        // Numbers that would hang the run or mean nothing.
+        {"wait inf\n", "wait needs seconds from 0 to 3600"},
+        {"wait nan\n", "wait needs seconds"},
+        {"wait 1e300\n", "wait needs seconds"},
+        {"wait 3600.5\n", "wait needs seconds"},
+        {"axis Drift inf\n", "axis needs a number from -1000 to 1000"},
+        {"axis Drift nan\n", "axis needs a number"},
     };
     for (auto [text, message] : bad) {
         try {
@@ -30,9 +39,29 @@ TEST(InputScript, BadLinesAreRejectedWithTheirLineNumber)
             EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << e.what();
         }
     }
+    const std::string longLine = "type Name " + std::string(InputScript::kMaxLineBytes, 'a') + "\n";
+    EXPECT_THROW(InputScript::Parse(longLine, "s.txt"), std::runtime_error);
+    EXPECT_EQ(InputScript::Parse("wait 3600\naxis Drift -1000\n").commands().size(), 2u);
+
     auto ok = InputScript::Parse("key left shift\ntype Name Ann Lee\n");
     EXPECT_EQ(ok.commands()[0].args, std::vector<std::string>{"left shift"});
     EXPECT_EQ(ok.commands()[1].args, (std::vector<std::string>{"Name", "Ann Lee"}));
+}
+
+TEST(InputScript, OnlyARegularFileOfBoundedSizeIsRead)
+{
+    test::TempDir dir;
+    EXPECT_THROW(InputScript::Load("/dev/zero"), std::runtime_error);  // read forever otherwise
+    EXPECT_THROW(InputScript::Load(dir.path()), std::runtime_error);
+    std::ofstream(dir / "big.txt") << std::string(InputScript::kMaxFileBytes + 1, '#');
+    try {
+        InputScript::Load(dir / "big.txt");
+        ADD_FAILURE() << "a script over the limit was read";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("larger than"), std::string::npos) << e.what();
+    }
+    std::ofstream(dir / "ok.txt") << "wait 1\nquit\n";
+    EXPECT_EQ(InputScript::Load(dir / "ok.txt").commands().size(), 2u);
 }
 
 TEST(InputScript, DrivesButtonsKeysAxesAndWaitsInRealTime)

@@ -64,6 +64,16 @@ void InputField::Backspace()
 
 void InputField::SetText(std::string value)
 {
+    // The limit holds however the text arrives; a cut never splits a UTF-8 sequence.
+    if (characterLimit > 0 && CodePoints(value) > static_cast<size_t>(characterLimit)) {
+        size_t kept = 0, end = 0;
+        for (; end < value.size(); ++end) {
+            if ((static_cast<unsigned char>(value[end]) & 0xC0) == 0x80) continue;
+            if (kept == static_cast<size_t>(characterLimit)) break;
+            ++kept;
+        }
+        value.resize(end);
+    }
     if (value == text) {
         Refresh();
         return;

@@ -31,7 +31,7 @@ public:
     // Editing, as the UI system feeds it from the keyboard while focused.
     void Append(std::string_view typed);
     void Backspace();
-    // Replaces the whole text (fires onValueChanged if it changed).
+    // Replaces the whole text, cut to characterLimit (fires onValueChanged if it changed).
     void SetText(std::string value);
 
     void PointerUp(int pointerId, bool releasedOverThis) override;

@@ -55,6 +55,9 @@ InputScript InputScript::Parse(const std::string& text, const std::string& sourc
     while (std::getline(in, raw)) {
         ++lineNo;
         if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+        if (raw.size() > kMaxLineBytes)
+            throw std::runtime_error(sourceName + ":" + std::to_string(lineNo) + ": the line is longer than " +
+                                     std::to_string(kMaxLineBytes) + " bytes");
         std::istringstream words(raw);
         Command c;
         c.line = lineNo;
@@ -79,9 +82,13 @@ InputScript InputScript::Parse(const std::string& text, const std::string& sourc
             fail("wrong number of arguments for '" + c.verb + "'");
         double d;
         int n;
-        if (c.verb == "wait" && (!ParseDouble(c.args[0], d) || d < 0)) fail("wait needs seconds >= 0");
+        if (c.verb == "wait" && (!ParseDouble(c.args[0], d) || !(d >= 0 && d <= kMaxWaitSeconds)))
+            fail("wait needs seconds from 0 to " + std::to_string(static_cast<int>(kMaxWaitSeconds)));
         if (c.verb == "select" && (!ParseInt(c.args[1], n) || n < 0)) fail("select needs an index >= 0");
-        if (c.verb == "axis" && c.args[1] != "off" && !ParseDouble(c.args[1], d)) fail("axis needs a number or off");
+        if (c.verb == "axis" && c.args[1] != "off" &&
+            (!ParseDouble(c.args[1], d) || !(d >= -kMaxAxisValue && d <= kMaxAxisValue)))
+            fail("axis needs a number from -" + std::to_string(static_cast<int>(kMaxAxisValue)) + " to " +
+                 std::to_string(static_cast<int>(kMaxAxisValue)) + ", or off");
         script.commands_.push_back(std::move(c));
     }
     return script;
@@ -89,8 +96,18 @@ InputScript InputScript::Parse(const std::string& text, const std::string& sourc
 
 InputScript InputScript::Load(const std::filesystem::path& file)
 {
+    // A plain file of bounded size: a device or a pipe could be read forever.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec))
+        throw std::runtime_error("the script " + file.string() + " is not a regular file");
+    const auto size = std::filesystem::file_size(file, ec);
+    if (ec) throw std::runtime_error("can't read the script " + file.string() + ": " + ec.message());
+    if (size > kMaxFileBytes)
+        throw std::runtime_error("the script " + file.string() + " is larger than " + std::to_string(kMaxFileBytes) +
+                                 " bytes");
     std::string text;
     if (!ReadWholeFile(file, text)) throw std::runtime_error("can't read the script " + file.string());
+    if (text.size() > kMaxFileBytes) throw std::runtime_error("the script " + file.string() + " grew while it was read");
     return Parse(text, file.string());
 }
 

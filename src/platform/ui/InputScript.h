@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -29,9 +30,16 @@ public:
         int line = 0;
     };
 
+    // Bounds on what a script may ask for.
+    static constexpr size_t kMaxFileBytes = 1 << 20;  // 1 MiB
+    static constexpr size_t kMaxLineBytes = 4096;
+    static constexpr double kMaxWaitSeconds = 3600;   // s, one wait
+    static constexpr double kMaxAxisValue = 1000;
+
     // Parses a script; throws std::runtime_error naming the file and line of the
     // first bad command.
     static InputScript Parse(const std::string& text, const std::string& sourceName = "script");
+    // Reads a regular file of at most kMaxFileBytes and parses it.
     static InputScript Load(const std::filesystem::path& file);
 
     // Runs commands until the next wait (or the end). Call once a frame, before the
