@@ -209,7 +209,9 @@ int ParseCommandLine(int argc, char** argv, CommandLine& out)
     app.add_option("--driver", out.driver, "How the autopilot drives: expert (default), average, novice or rammer")
         ->type_name("PROFILE")
         ->check(CLI::IsMember(DriverProfile::Names()));
-    app.add_flag("--json", out.json, "With --headless --race: one JSON line with the result; with a list: a JSON array");
+    app.add_flag("--json", out.json,
+                 "With --headless --race: one JSON line with the result; in a window: one for every race played; "
+                 "with a list: a JSON array");
     app.add_flag("--list-tracks", out.listTracks, "List the tracks (id, scene, name, opponents) and exit");
     app.add_flag("--list-cars", out.listCars, "List the cars (garage position, name, mass, resistance) and exit");
     app.add_flag("--list-widgets", out.listWidgets, "List the widget names a script can use, scene by scene, and exit");
@@ -224,7 +226,7 @@ int ParseCommandLine(int argc, char** argv, CommandLine& out)
         needs("--car", out.raceCar.has_value(), !out.race.empty(), "--race");
         needs("--opponents", out.raceOpponents.has_value(), !out.race.empty(), "--race");
         needs("--driver", app.count("--driver") > 0, out.autopilot, "--autopilot");
-        needs("--json", out.json, !out.race.empty() || list, "--race or a list");
+        needs("--json", out.json, !out.race.empty() || list || !out.headless, "--race or a list");
     } catch (const CLI::CallForHelp& e) {
         return app.exit(e);
     } catch (const CLI::CallForVersion& e) {

@@ -4,6 +4,7 @@
 
 #include "data/VolumeOptions.h"
 #include "platform/core/Log.h"
+#include "platform/core/MainLoop.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
@@ -21,6 +22,7 @@
 #include "platform/ui/InputScript.h"
 #include "app/Lists.h"
 #include "scenes/TrackScene.h"
+#include "scenes/TrackSceneRace.h"
 #include "scenes/SceneList.h"
 
 #include <cerrno>
@@ -153,12 +155,16 @@ int RunHeadless(const CommandLine& options, const std::string& sceneName)
 }
 
 // Widgets are drawn in every scene loaded from now on; null (logged) without GL.
-std::unique_ptr<UIRenderer> StartWidgetDrawing()
+// With --json, every race played writes its result line to stdout.
+std::unique_ptr<UIRenderer> StartWidgetDrawing(const CommandLine& options)
 {
     std::string error;
     auto uiDraw = UIRenderer::Create(&error);
     if (!uiDraw) Log::Error("Widgets won't be drawn: " + error);
-    SceneManager::SetOnLoaded([](Scene& scene) { UIRenderer::AttachTo(scene); });
+    SceneManager::SetOnLoaded([json = options.json](Scene& scene) {
+        UIRenderer::AttachTo(scene);
+        if (json) WatchRaceResult(scene, [](const RaceResult& r) { std::cout << RaceResultJson(r) << std::endl; });
+    });
     return uiDraw;
 }
 
@@ -188,7 +194,7 @@ int RunScreenshot(const CommandLine& options, const std::string& sceneName)
         std::cerr << "wreckline: can't draw the screenshot: " << error << "\n";
         return 1;
     }
-    auto uiDraw = StartWidgetDrawing();
+    auto uiDraw = StartWidgetDrawing(options);
     auto slot = LoadScript(options);
     if (!slot.ok) return 2;
     slot.CollectShots();
@@ -216,7 +222,8 @@ int RunScreenshot(const CommandLine& options, const std::string& sceneName)
 }
 
 // The game in a window: one frame per loop with the system clock's delta, until
-// the window is closed (or --frames frames have run).
+// the window is closed (or --frames frames have run). In the browser the page
+// calls the same frame once per animation frame.
 int RunWindowed(const CommandLine& options, const std::string& sceneName)
 {
     WindowOptions w;
@@ -229,26 +236,42 @@ int RunWindowed(const CommandLine& options, const std::string& sceneName)
                   << "\nRun with --headless to play without one.\n";
         return 1;
     }
-    auto uiDraw = StartWidgetDrawing();
+    auto uiDraw = StartWidgetDrawing(options);
     SdlMixerBackend::InstallDefault();
     auto slot = LoadScript(options);
     if (!slot.ok) return 2;
-    slot.CollectShots();
     Time::SetRealClock(std::make_unique<SteadyClock>());
     if (!SceneManager::LoadSceneNow(sceneName)) return 1;
-    double last = Time::realClock().Now();
-    for (int64_t frame = 0; KeepRunning(options, slot.script.get(), frame, -1); ++frame) {
-        if (!window->PumpEvents()) break;
-        const double now = Time::realClock().Now();
-        if (slot.script) slot.script->Tick(now - last);
-        SceneManager::Frame(now - last);
-        last = now;
-        RenderActiveScene();
-        slot.SaveShots(*window);
-        window->SwapBuffers();
-    }
-    SceneManager::UnloadAll();
-    return slot.shotFailed ? 1 : 0;
+
+    // What the loop uses lives with it: in the browser this function's stack is
+    // gone once the page has taken over the loop.
+    struct Loop {
+        CommandLine options;
+        std::unique_ptr<Window> window;
+        std::unique_ptr<UIRenderer> uiDraw;
+        ScriptSlot slot;
+        double last = 0.0;
+        int64_t frame = 0;
+    };
+    auto loop = std::make_shared<Loop>(Loop{options, std::move(window), std::move(uiDraw), std::move(slot)});
+    loop->slot.CollectShots();
+    loop->last = Time::realClock().Now();
+    RunMainLoop(
+        [loop] {
+            if (!KeepRunning(loop->options, loop->slot.script.get(), loop->frame, -1)) return false;
+            if (!loop->window->PumpEvents()) return false;
+            const double now = Time::realClock().Now();
+            if (loop->slot.script) loop->slot.script->Tick(now - loop->last);
+            SceneManager::Frame(now - loop->last);
+            loop->last = now;
+            RenderActiveScene();
+            loop->slot.SaveShots(*loop->window);
+            loop->window->SwapBuffers();
+            ++loop->frame;
+            return true;
+        },
+        [] { SceneManager::UnloadAll(); });
+    return loop->slot.shotFailed ? 1 : 0;
 }
 
 }  // namespace

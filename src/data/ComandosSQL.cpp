@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 
 namespace wl {
@@ -70,11 +72,21 @@ std::string ReadText(const SQLite::Statement& row, int index)
     return column.getText("");
 }
 
+// The shortest text that reads back as the same value.
 std::string FormatDouble(double value)
 {
     char buffer[64];
+#if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 15000
+    // libc++ before 15 (the browser build's) has no floating-point to_chars.
+    for (int precision = 1; precision <= 17; ++precision) {
+        std::snprintf(buffer, sizeof buffer, "%.*g", precision, value);
+        if (std::strtod(buffer, nullptr) == value) break;
+    }
+    return buffer;
+#else
     auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
     return ec == std::errc() ? std::string(buffer, end) : std::to_string(value);
+#endif
 }
 
 }  // namespace

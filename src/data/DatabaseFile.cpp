@@ -5,6 +5,7 @@
 
 #include "platform/core/AssetReader.h"
 #include "platform/core/AtomicFile.h"
+#include "platform/core/DataSync.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Platform.h"
@@ -184,6 +185,15 @@ std::unique_ptr<SQLite::Database> DatabaseFile::Connect(const std::string& route
     // The game's statements write values in double quotes: keep them text literals.
     sqlite3_db_config(db->getHandle(), SQLITE_DBCONFIG_DQS_DML, 1, nullptr);
     sqlite3_db_config(db->getHandle(), SQLITE_DBCONFIG_DQS_DDL, 1, nullptr);
+    // Every committed write (purchase, result, score) is a change of the data folder
+    // that storage mirrored elsewhere must copy.
+    sqlite3_commit_hook(
+        db->getHandle(),
+        [](void*) {
+            DataSync::Changed();
+            return 0;
+        },
+        nullptr);
     return db;
 }
 

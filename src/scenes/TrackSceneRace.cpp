@@ -11,6 +11,7 @@
 #include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/UISystem.h"
 #include "race/CarSpawn.h"
 #include "race/Chronometer.h"
@@ -22,6 +23,7 @@
 #include "scenes/SceneList.h"
 #include "scenes/TrackScene.h"
 #include "vehicles/CarController.h"
+#include "samples/PlayerAutopilot.h"
 #include "samples/WaypointCircuit.h"
 #include "vehicles/CarDefinition.h"
 #include "vehicles/WheelVehicle.h"
@@ -52,7 +54,127 @@ std::string Outcome()
     return "none";
 }
 
+// The meter of the race's figures, beside the finish line.
+Ref<RaceMeter> AttachRaceMeter(Scene& scene)
+{
+    Ref<RaceMeter> meter;
+    if (auto* finish = scene.FindObjectOfType<FinishLine>()) {
+        RaceMeter& m = finish->gameObject().AddComponent<RaceMeter>();
+        m.circuit = scene.FindObjectOfType<WaypointCircuit>();
+        if (auto* opponents = scene.FindObjectOfType<Opponents>())
+            for (CarController* c : opponents->opponents) m.opponentCars.push_back(&c->gameObject());
+        meter.Reset(&m);
+    }
+    return meter;
+}
+
+// What the race scene shows once the race is over: the meter's figures, clock,
+// health, destroyed opponents, whether the result was stored, balance and reward.
+void ReadRaceEnd(Scene& scene, RaceMeter* meter, int32_t balanceBefore, RaceResult& r)
+{
+    if (meter) {
+        const RaceMeter::Figures f = meter->Result();
+        r.opponentsFinished = meter->opponentsFinished();
+        r.position = f.position;
+        r.contacts = f.contacts;
+        r.damageDealt = f.damageDealt;
+        r.kills = f.kills;
+        r.selfWrecks = f.selfWrecks;
+        r.stuck = f.stuck;
+        r.minGap = f.minGap;
+    }
+    if (auto* clock = scene.FindObjectOfType<Chronometer>()) r.timeRemaining = clock->time;
+    if (auto* spawn = scene.FindObjectOfType<CarSpawn>(); spawn && spawn->vehicle) r.health = spawn->vehicle->health;
+    if (auto* opponents = scene.FindObjectOfType<Opponents>()) r.destroyed = opponents->GetOpponentsDestroyed();
+    auto* complete = scene.FindObjectOfType<RaceComplete>();
+    if (complete && r.outcome == "complete") {
+        r.stored = complete->stored();
+        r.error = complete->storeError();
+        if (!r.stored && r.error.empty()) r.error = "the result was not stored";
+    }
+    if (r.stored) {
+        // What this race's own transaction added and left, whatever other
+        // instances sharing the data folder do meanwhile.
+        r.reward = complete->storedReward();
+        r.balance = complete->balanceAfter();
+    } else {
+        try {
+            r.balance = Credits(&scene);
+        } catch (const std::exception& e) {
+            if (r.error.empty() && r.outcome == "complete") r.error = e.what();
+            r.balance = balanceBefore;
+            Log::Error(std::string("The balance couldn't be read after the race: ") + e.what());
+        }
+    }
+}
+
+// Beside the finish line of a race played in a window: the start control's click
+// starts the watch, the first outcome ends it.
+class RaceResultWatcher : public Component {
+public:
+    std::function<void(const RaceResult&)> onResult;
+    int trackId = 0;
+
+    void Start() override
+    {
+        Scene& scene = gameObject().scene();
+        try {
+            balanceBefore_ = Credits(&scene);
+        } catch (const std::exception& e) {
+            Log::Error(std::string("The balance couldn't be read before the race: ") + e.what());
+        }
+        meter_ = AttachRaceMeter(scene);
+        if (GameObject* start = scene.Find("BtnStart", true))
+            if (auto* button = start->GetComponent<Button>())
+                button->onClick.AddListener([this] {
+                    if (!started_) startedAt_ = Time::time();
+                    started_ = true;
+                });
+    }
+
+    void LateUpdate() override
+    {
+        if (reported_ || !started_ || !StaticVars::gameOver) return;
+        reported_ = true;
+        Scene& scene = gameObject().scene();
+        RaceResult r;
+        r.track = trackId;
+        r.car = Settings::GetInt(SettingsKeys::CarSelected);
+        if (auto* opponents = scene.FindObjectOfType<Opponents>()) r.opponents = static_cast<int>(opponents->opponents.size());
+        auto* autopilot = scene.FindObjectOfType<PlayerAutopilot>();
+        r.driver = autopilot ? autopilot->profile.name : "none";
+        r.seed = Random::seed();
+        r.outcome = Outcome();
+        r.gameTime = Time::time() - startedAt_;
+        ReadRaceEnd(scene, meter_.get(), balanceBefore_, r);
+        if (onResult) onResult(r);
+    }
+
+private:
+    Ref<RaceMeter> meter_;
+    int32_t balanceBefore_ = 0;
+    double startedAt_ = 0.0;
+    bool started_ = false;
+    bool reported_ = false;
+};
+
 }  // namespace
+
+void WatchRaceResult(Scene& scene, std::function<void(const RaceResult&)> onResult)
+{
+    auto* finish = scene.FindObjectOfType<FinishLine>();
+    if (!finish || !scene.FindObjectOfType<CarSpawn>()) return;
+    int trackId = 0;
+    try {
+        for (const TrackDefinition& t : LoadTrackDefinitions(DefaultTracksFolder()))
+            if (t.sceneName == scene.name()) trackId = t.id;
+    } catch (const TrackDefinitionError& e) {
+        Log::Warning(std::string("Race results won't name the track: ") + e.what());
+    }
+    auto& watcher = finish->gameObject().AddComponent<RaceResultWatcher>();
+    watcher.onResult = std::move(onResult);
+    watcher.trackId = trackId;
+}
 
 RaceResult RunTrackRace(const RaceSetup& setup)
 {
@@ -96,14 +218,7 @@ RaceResult RunTrackRace(const RaceSetup& setup)
     r.opponents = opponents ? static_cast<int>(opponents->opponents.size()) : 0;
     r.driver = setup.autopilot ? setup.driver.name : "none";
     r.seed = Random::seed();
-    Ref<RaceMeter> meter;
-    if (auto* finish = scene->FindObjectOfType<FinishLine>()) {
-        RaceMeter& m = finish->gameObject().AddComponent<RaceMeter>();
-        m.circuit = scene->FindObjectOfType<WaypointCircuit>();
-        if (opponents)
-            for (CarController* c : opponents->opponents) m.opponentCars.push_back(&c->gameObject());
-        meter.Reset(&m);
-    }
+    Ref<RaceMeter> meter = AttachRaceMeter(*scene);
 
     while (Time::time() - startedAt < setup.maxGameTime && SceneManager::ActiveScene() == scene) {
         SceneManager::Frame(Time::fixedDeltaTime);
@@ -111,42 +226,7 @@ RaceResult RunTrackRace(const RaceSetup& setup)
     }
     r.gameTime = Time::time() - startedAt;
     r.outcome = Outcome();
-    if (meter) {
-        const RaceMeter::Figures f = meter->Result();
-        r.opponentsFinished = meter->opponentsFinished();
-        r.position = f.position;
-        r.contacts = f.contacts;
-        r.damageDealt = f.damageDealt;
-        r.kills = f.kills;
-        r.selfWrecks = f.selfWrecks;
-        r.stuck = f.stuck;
-        r.minGap = f.minGap;
-    }
-    if (SceneManager::ActiveScene() == scene) {
-        if (auto* clock = scene->FindObjectOfType<Chronometer>()) r.timeRemaining = clock->time;
-        if (auto* spawn = scene->FindObjectOfType<CarSpawn>(); spawn && spawn->vehicle) r.health = spawn->vehicle->health;
-        if (opponents) r.destroyed = opponents->GetOpponentsDestroyed();
-        auto* complete = scene->FindObjectOfType<RaceComplete>();
-        if (complete && r.outcome == "complete") {
-            r.stored = complete->stored();
-            r.error = complete->storeError();
-            if (!r.stored && r.error.empty()) r.error = "the result was not stored";
-        }
-        if (r.stored) {
-            // What this race's own transaction added and left, whatever other
-            // instances sharing the data folder do meanwhile.
-            r.reward = complete->storedReward();
-            r.balance = complete->balanceAfter();
-        } else {
-            try {
-                r.balance = Credits(scene);
-            } catch (const std::exception& e) {
-                if (r.error.empty() && r.outcome == "complete") r.error = e.what();
-                r.balance = balanceBefore;
-                Log::Error(std::string("The balance couldn't be read after the race: ") + e.what());
-            }
-        }
-    }
+    if (SceneManager::ActiveScene() == scene) ReadRaceEnd(*scene, meter.get(), balanceBefore, r);
     Log::Info("Race on " + track.sceneName + ": " + r.outcome);
     return r;
 }

@@ -2,11 +2,14 @@
 #include "samples/DriverProfile.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
 
 namespace wl {
+
+class Scene;
 
 // A whole race of a track scene, run without a window.
 struct RaceSetup {
@@ -59,6 +62,12 @@ public:
 // maxGameTime has passed. The scenes must be registered (RegisterAllScenes) and
 // the paths and settings set up. Throws RaceSetupError.
 RaceResult RunTrackRace(const RaceSetup& setup);
+
+// From its start control to its outcome, watches the race of a race scene (one
+// whose builder put a spawn point and a finish line in it) and calls onResult once
+// with what the race came to, as RunTrackRace gives it. Other scenes are left as
+// they are. Windowed runs use it to report every race played.
+void WatchRaceResult(Scene& scene, std::function<void(const RaceResult&)> onResult);
 
 // One JSON line for a result (no line break).
 std::string RaceResultJson(const RaceResult& result);

@@ -1,5 +1,7 @@
 #include "platform/core/AtomicFile.h"
 
+#include "platform/core/DataSync.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -51,6 +53,7 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
         ::unlink(tmp.c_str());
         return fail("can't rename " + tmp.string() + " to " + path.string() + ": " + why);
     }
+    DataSync::Changed();
     return true;
 }
 

@@ -3,7 +3,13 @@
 // GL_GetProcAddress so the renderer links against no GL library and the same code
 // serves desktop GL and GLES. Only the functions the renderer uses are listed.
 // Include this only in render sources, never next to another GL header.
+#ifdef __EMSCRIPTEN__
+// The browser's WebGL 2 is GLES 3.0; its header declares the same entry-point types.
+#define GL_GLES_PROTOTYPES 0
+#include <GLES3/gl3.h>
+#else
 #include <GL/glcorearb.h>
+#endif
 
 #include <cstdint>
 #include <string>

@@ -23,7 +23,12 @@ struct WindowOptions {
     bool fullscreen = false;
     bool vsync = true;
     // Ask for GLES 3.0 before desktop GL (phones; checks the shaders' ES path).
+    // A browser has only GLES: WebGL 2.
+#ifdef __EMSCRIPTEN__
+    bool gles = true;
+#else
     bool gles = false;
+#endif
 };
 
 // The game's window and its GL context (OpenGL 3.3 core, else GLES 3.0), one at a
