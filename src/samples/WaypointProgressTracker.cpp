@@ -1,6 +1,7 @@
 #include "samples/WaypointProgressTracker.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "samples/SpeedPlan.h"
 #include "samples/WaypointCircuit.h"
@@ -11,6 +12,8 @@ namespace wl {
 
 void WaypointProgressTracker::Start()
 {
+    if (aggression > 0.f && !rival)
+        if (GameObject* player = scene().FindWithTag("Player")) rival = &player->transform();
     if (!circuit || circuit->empty()) return;
     progressDistance = circuit->ClosestDistance(transform().position());
     lastPosition_ = transform().position();
@@ -43,6 +46,17 @@ float WaypointProgressTracker::LookAhead() const
     return math::Clamp(ahead, minimumLookAhead, maximumLookAhead);
 }
 
+float WaypointProgressTracker::RivalOffset() const
+{
+    if (!rival || aggression <= 0.f || !rival->gameObject().activeInHierarchy()) return 0.f;
+    const float distance = glm::distance(rival->position(), transform().position());
+    if (distance >= rivalRange) return 0.f;
+    // The nearer, the harder it goes for the rival's line.
+    const float pull = aggression * (1.f - distance / rivalRange);
+    const float rivalLine = circuit->LateralOffset(rival->position(), circuit->ClosestDistance(rival->position(), progressDistance, rivalRange + 10.f));
+    return math::Clamp(rivalLine * std::min(1.f, pull * 1.5f), -laneLimit, laneLimit);
+}
+
 void WaypointProgressTracker::UpdateTarget()
 {
     if (!circuit || circuit->empty()) return;
@@ -51,8 +65,9 @@ void WaypointProgressTracker::UpdateTarget()
     const float window = 30.f + speed * Time::fixedDeltaTime * 4.f;
     progressDistance = circuit->FollowProgress(progressDistance, transform().position(), window);
     if (!target) return;
-    const WaypointCircuit::RoutePoint p = circuit->GetRoutePoint(progressDistance + LookAhead());
-    target->SetPosition(p.position);
+    const float targetDistance = progressDistance + LookAhead();
+    const WaypointCircuit::RoutePoint p = circuit->GetRoutePoint(targetDistance);
+    target->SetPosition(p.position + circuit->GetRouteRight(targetDistance) * RivalOffset());
     target->SetRotation(math::LookRotation(p.direction));
 }
 

@@ -29,6 +29,12 @@ public:
     float maximumLookAhead = 100.f;         // m
     std::shared_ptr<const SpeedPlan> speedPlan;  // the pace to keep; may be empty
     CarAIControl* driver = nullptr;              // the driver whose caution the look-ahead plays on; may be empty
+    // A rival: when its car is near, the target moves across onto its line, so the
+    // driver blocks it from ahead or runs into it from behind.
+    Transform* rival = nullptr;   // found by the tag "Player" at start when aggressive; may be empty
+    float aggression = 0.f;       // 0..1, share of the way onto the rival's line at close range
+    float rivalRange = 30.f;      // m, nearer than this the rival pulls the target
+    float laneLimit = 5.f;        // m from the centre line the target may move out to
 
     float progressDistance = 0.f;  // m along the route of the car's progress point
     float speed = 0.f;             // m/s, the car's speed from its movement
@@ -42,6 +48,8 @@ public:
     float LookAhead() const;
 
 private:
+    float RivalOffset() const;  // m, sideways shift of the target toward the rival's line
+
     Vec3 lastPosition_{0.f};
     bool started_ = false;
 };

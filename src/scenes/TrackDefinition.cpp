@@ -237,7 +237,7 @@ TrackDefinition ParseTrackDefinition(std::string_view jsonText, const std::strin
         if (startsInFinish(t.grid[i])) grid.Element(i).Fail("this car would start inside the finish line");
 
     Node opponents = root.Child("opponents");
-    opponents.ExpectObject({"count", "cars", "lookAhead"});
+    opponents.ExpectObject({"count", "cars", "lookAhead", "pace", "aggression"});
     Node opponentCount = opponents.Child("count");
     t.opponents.count = opponentCount.Integer();
     if (t.opponents.count < 0) opponentCount.Fail("must not be negative");
@@ -251,6 +251,15 @@ TrackDefinition ParseTrackDefinition(std::string_view jsonText, const std::strin
     }
     if (t.opponents.cars.empty()) cars.Fail("needs at least one car");
     opponents.ReadPositive("lookAhead", t.opponents.lookAhead);
+    opponents.ReadPositive("pace", t.opponents.pace);
+    if (opponents.Has("aggression")) {
+        Node aggression = opponents.Child("aggression");
+        for (size_t i = 0; i < aggression.ArraySize(); ++i) {
+            const float a = aggression.Element(i).Number();
+            if (a < 0.f || a > 1.f) aggression.Element(i).Fail("must be between 0 and 1");
+            t.opponents.aggression.push_back(a);
+        }
+    }
 
     if (root.Has("visuals")) {
         Node v = root.Child("visuals");

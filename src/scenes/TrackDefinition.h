@@ -68,6 +68,11 @@ struct OpponentsDefinition {
     int count = 0;              // cars on the grid (at most the number of grid slots)
     std::vector<int> cars;      // garage positions of the opponents' car models, used in turn
     float lookAhead = 1.f;      // scale of the racing-line distance the progress trackers keep ahead
+    float pace = 1.f;           // scale of the cornering and braking grip their speed plan counts on
+    // 0..1 per grid slot, how hard each one goes for the player's car when it is near
+    // (its target moves onto the player's line: to block it from behind, to hit it
+    // from ahead); slots beyond the list take its last value, none: 0.
+    std::vector<float> aggression;
 };
 
 struct TrackVisuals {

@@ -301,7 +301,8 @@ void BuildOpponents(Scene& scene, const TrackDefinition& track, const TrackLayou
     GameObject& parent = scene.CreateGameObject("Opponents");
     out.opponents = &parent.AddComponent<Opponents>();
     GameObject& targets = scene.CreateGameObject("OpponentTargets");
-    auto plan = std::make_shared<SpeedPlan>(*out.circuit, kOpponentCorneringGrip, kOpponentBrakingGrip, 45.f);
+    auto plan = std::make_shared<SpeedPlan>(*out.circuit, kOpponentCorneringGrip * track.opponents.pace,
+                                            kOpponentBrakingGrip * track.opponents.pace, 45.f);
     for (const SpeedLimit& limit : JumpLimits(track)) plan->Limit(limit);
     std::shared_ptr<const SpeedPlan> pace = plan;
     for (int i = 0; i < count; ++i) {
@@ -320,6 +321,9 @@ void BuildOpponents(Scene& scene, const TrackDefinition& track, const TrackLayou
         tracker.lookAheadForTargetOffset *= track.opponents.lookAhead;
         tracker.lookAheadForTargetFactor *= track.opponents.lookAhead;
         tracker.speedPlan = pace;
+        if (!track.opponents.aggression.empty())
+            tracker.aggression = track.opponents.aggression[std::min(static_cast<size_t>(i), track.opponents.aggression.size() - 1)];
+        tracker.laneLimit = std::max(0.f, track.roadWidth * 0.5f - 2.f);
 
         auto* driver = car.GetComponent<CarAIControl>();
         driver->SetTarget(&target.transform());

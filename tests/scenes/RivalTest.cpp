@@ -1,0 +1,53 @@
+// Opponents race the player: near the player's car an aggressive opponent's target
+// moves across onto the player's line; far from it, or with no aggression, the
+// target stays on the racing line.
+#include "RaceEnvironment.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/physics/RigidBody.h"
+#include "race/CarSpawn.h"
+#include "samples/WaypointCircuit.h"
+#include "samples/WaypointProgressTracker.h"
+#include "scenes/TrackScene.h"
+
+#include <gtest/gtest.h>
+
+namespace wl {
+namespace {
+
+TEST(Rival, AnAggressiveOpponentsTargetMovesOntoThePlayersLineOnlyWhenThePlayerIsNear)
+{
+    test::RaceEnvironment env;
+    test::SceneRunner run("Track2");
+    TrackSceneOptions options;
+    options.opponents = 1;
+    const TrackScene built = BuildTrackScene(run.scene(), LoadTrackById(2), options);
+    run.Step();
+    auto* tracker = built.opponentCars[0]->GetComponent<WaypointProgressTracker>();
+    ASSERT_NE(tracker, nullptr);
+    const WaypointCircuit& route = *built.circuit;
+    auto* player = built.carSpawn->GetCar()->GetComponent<RigidBody>();
+
+    struct Case {
+        float aggression, playerS, playerLateral;
+        bool pulled;
+    };
+    const float at = tracker->progressDistance;
+    for (const Case c : {Case{0.8f, at + 8.f, 4.f, true}, Case{0.8f, at - 8.f, -4.f, true}, Case{0.8f, at + 60.f, 4.f, false},
+                         Case{0.f, at + 8.f, 4.f, false}}) {
+        SCOPED_TRACE(testing::Message() << "aggression " << c.aggression << ", player at " << c.playerS - at << " m");
+        tracker->aggression = c.aggression;
+        player->SetPosition(route.GetPlacement(c.playerS, c.playerLateral) + Vec3(0.f, 0.2f, 0.f));
+        tracker->UpdateTarget();
+        const Vec3 target = tracker->target->position();
+        const float lateral = route.LateralOffset(target, route.ClosestDistance(target, at + 20.f, 40.f));
+        if (c.pulled) {
+            EXPECT_GT(lateral * c.playerLateral, 0.5f) << "the target stays off the player's side: " << lateral;
+        } else {
+            EXPECT_LT(std::fabs(lateral), 0.3f);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace wl
