@@ -36,7 +36,7 @@ function(wl_test name folder)
     return()
   endif()
   add_executable(${name} ${sources})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} wl_testsupport GTest::gtest GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} wl_testsupport wl_testmain GTest::gtest)
   target_compile_definitions(${name} PRIVATE
     WL_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     WL_BINARY_DIR="${PROJECT_BINARY_DIR}")

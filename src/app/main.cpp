@@ -3,12 +3,14 @@
 // or headless.
 #include "app/CommandLine.h"
 #include "app/Run.h"
+#include "platform/core/Engine.h"
 
 #include <exception>
 #include <iostream>
 
 int main(int argc, char** argv)
 {
+    wl::EngineScope engine;  // the game's services, for as long as it runs
     wl::CommandLine options;
     if (int code = wl::ParseCommandLine(argc, argv, options); code >= 0) return code;
     try {

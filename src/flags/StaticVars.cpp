@@ -4,11 +4,7 @@ namespace wl {
 
 void StaticVars::RestoreVars()
 {
-    start = false;
-    gameOver = false;
-    playerDestroyed = false;
-    OutOfTime = false;
-    RaceComplete = false;
+    Engine::Current().Get<RaceFlagState>() = RaceFlagState{};
 }
 
 }  // namespace wl

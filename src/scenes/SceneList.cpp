@@ -1,5 +1,6 @@
 #include "scenes/SceneList.h"
 
+#include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
 #include "scenes/BootScene.h"
 #include "scenes/CreditsScene.h"
@@ -14,11 +15,10 @@
 namespace wl {
 
 namespace {
-TrackSceneOptions& RegisteredRaceOptions()
-{
-    static TrackSceneOptions options;
-    return options;
-}
+struct RegisteredRace {
+    TrackSceneOptions options;
+};
+TrackSceneOptions& RegisteredRaceOptions() { return Engine::Current().Get<RegisteredRace>().options; }
 void BuildRegisteredTrack(Scene& scene, int trackId)
 {
     BuildTrackScene(scene, LoadTrackById(trackId), RegisteredRaceOptions());

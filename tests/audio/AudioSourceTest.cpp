@@ -25,7 +25,6 @@ class AudioTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ResetEngine();
         AudioListener::pause = false;
         AudioListener::volume = 1.f;
         auto silent = std::make_unique<SilentAudioBackend>();

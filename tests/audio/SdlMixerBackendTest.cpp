@@ -169,7 +169,6 @@ TEST_F(SdlMixer, SourcesDriveTheOutputThroughTheGlobalPauseAndPitch)
     WL_REQUIRE_AUDIO(out);
     auto owned = std::move(output_);
     AudioBackend::Install(std::move(owned));
-    test::ResetEngine();
     AudioListener::pause = false;
     test::SceneRunner run;
     AudioSource* source = nullptr;

@@ -45,7 +45,6 @@ class LifecycleTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        test::ResetEngine();
         g_calls.clear();
     }
 };

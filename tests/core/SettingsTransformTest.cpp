@@ -13,7 +13,6 @@ using namespace wl;
 
 TEST(SettingsStore, ValuesSurviveAReloadAndMissingKeysReadZero)
 {
-    test::ResetEngine();
     test::TempDir dir;
     Settings::Open(dir / "settings.json");
     EXPECT_EQ(Settings::GetInt("CarSelected"), 0);
@@ -45,7 +44,6 @@ static std::vector<std::filesystem::path> Beside(const test::TempDir& dir, const
 
 TEST(SettingsStore, AnUnreadableFileIsKeptAsideBeforeTheNextWrite)
 {
-    test::ResetEngine();
     const std::vector<std::string> bad = {"{not json", "[1,2]", "\x01\x02", ""};
     for (const auto& content : bad) {
         test::TempDir dir;
@@ -78,7 +76,6 @@ TEST(SettingsStore, AnUnreadableFileIsKeptAsideBeforeTheNextWrite)
 
 TEST(SettingsStore, ABadValueDropsThatKeyAlone)
 {
-    test::ResetEngine();
     test::TempDir dir;
     const std::pair<const char*, const char*> cases[] = {
         {"text", R"({"a": "text", "CarSelected": 3})"},
@@ -105,7 +102,6 @@ TEST(SettingsStore, ABadValueDropsThatKeyAlone)
 
 TEST(SettingsStore, StaleTempFilesOfInterruptedWritesGoAtTheNextStart)
 {
-    test::ResetEngine();
     test::TempDir dir;
     const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::minutes(5);
     for (const char* name : {"settings.json.tmp123456", "settings.json.tmp7", "settings.json.tmp42"}) {
@@ -124,7 +120,6 @@ TEST(SettingsStore, StaleTempFilesOfInterruptedWritesGoAtTheNextStart)
 
 TEST(TransformHierarchy, WorldAndLocalQueries)
 {
-    test::ResetEngine();
     Scene scene("T");
     auto& parent = scene.CreateGameObject("P");
     auto& child = scene.CreateGameObject("C", &parent.transform());
@@ -158,7 +153,6 @@ TEST(TransformHierarchy, WorldAndLocalQueries)
 // match the product of the local matrices whether the scales are uniform or not.
 TEST(TransformHierarchy, ScaledChainsMatchTheirMatrices)
 {
-    test::ResetEngine();
     const Vec3 uniform(2.f), squashed(1.f, 0.5f, 3.f);
     for (Vec3 middleScale : {uniform, squashed}) {
         Scene scene("T");

@@ -30,7 +30,6 @@ struct Timed : Component {
 
 class TimeTest : public ::testing::Test {
 protected:
-    void SetUp() override { test::ResetEngine(); }
     void TearDown() override { Time::SetTimeScale(1.f); }
 };
 
@@ -104,7 +103,6 @@ TEST_F(TimeTest, RoutinesStopWithTheirComponent)
 
 TEST(Stopwatch, MeasuresRealTimeOnTheInjectedClock)
 {
-    test::ResetEngine();
     Stopwatch w;
     w.Start();
     Time::BeginFrame(0.25);

@@ -100,7 +100,6 @@ class DataFolders {
 public:
     DataFolders()
     {
-        ResetEngine();
         AssetReader::ResetForTesting();
         BuildDatabaseFromSource(packaged("GameDB.sqlite"), "GameDB.sql");
         BuildDatabaseFromSource(packaged("RankingDB.sqlite"), "RankingDB.sql");

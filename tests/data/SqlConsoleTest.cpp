@@ -22,7 +22,6 @@ class SqlConsole : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ResetEngine();
         auto sample = SampleDatabase();
         if (!sample) GTEST_SKIP() << "No sample database: neither ../shared/samples/chinook.db nor the built chinook.db";
         fs::create_directories(tmp.path() / "StreamingAssets");

@@ -13,7 +13,6 @@ namespace {
 // to 0..100 and follow the squared curve; the effects volume drives the interface too.
 TEST(VolumeOptions, StoredPercentagesSetTheMixLevels)
 {
-    test::ResetEngine();
     test::TempDir dir;
     Settings::Open(dir.path() / "settings.json");
     AudioMix::SetLevel(AudioGroup::Music, 0.f);

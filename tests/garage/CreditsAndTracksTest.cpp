@@ -167,7 +167,6 @@ TEST_F(TrackScreen, TracksAreLoggedAndAPositionWithoutATrackChangesNothing)
 
 TEST(CreditsSceneUI, RaisesOnlyTheStartFlag)
 {
-    test::ResetEngine();
     StaticVars::RestoreVars();
     StaticVars::OutOfTime = true;
     test::SceneRunner runner;

@@ -22,7 +22,6 @@ class GarageFolders {
 public:
     GarageFolders()
     {
-        ResetEngine();
         namespace fs = std::filesystem;
         const fs::path packaged = tmp_ / "game" / "StreamingAssets" / "GameDB.sqlite";
         fs::create_directories(packaged.parent_path());

@@ -21,7 +21,6 @@ class Tuning : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        test::ResetEngine();
         runner.Build([&](Scene& s) {
             auto& holder = s.CreateGameObject("Tuning");
             body = &holder.AddComponent<BodyTuning>();
@@ -146,7 +145,6 @@ class Orbit : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        test::ResetEngine();
         Input::Reset();
         runner.Build([&](Scene& s) {
             auto& canvas = ui::Canvas(s);

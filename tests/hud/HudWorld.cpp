@@ -1,7 +1,7 @@
 #include "HudWorld.h"
 
 #include "platform/core/Scene.h"
-#include "support/GameReset.h"
+#include "support/TestSupport.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/physics/BoxCollider.h"
@@ -26,7 +26,6 @@ const CarDefinition& FirstShippedCar()
 
 HudWorld::HudWorld(const Options& options)
 {
-    ResetGameState();
     runner_.Build([&](Scene& s) {
         Box("Ground", {0.f, -0.5f, 0.f}, {2000.f, 1.f, 2000.f});
         spawnGO_ = &s.CreateGameObject("CarSpawn");

@@ -13,7 +13,6 @@ class InputTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ResetEngine();
         Input::Reset();
         run.Step();
     }

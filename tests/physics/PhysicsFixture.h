@@ -60,7 +60,6 @@ class PhysicsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ResetEngine();
         Physics::ResetSettings();
     }
     void TearDown() override { Physics::ResetSettings(); }

@@ -13,7 +13,6 @@ namespace {
 
 class WheelCar : public ::testing::Test {
 protected:
-    void SetUp() override { ResetEngine(); }
     // The test car settled on a flat floor (or one tilted about X by slopeDegrees).
     void Build(float slopeDegrees = 0.f, const TestCarSetup& setup = {})
     {

@@ -24,7 +24,6 @@ class PauseTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        test::ResetEngine();
         StaticVars::RestoreVars();
         Pause::gameIsPaused = false;
         AudioListener::pause = false;

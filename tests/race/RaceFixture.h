@@ -24,7 +24,6 @@ class RaceFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ResetEngine();
         StaticVars::RestoreVars();
         Paths::SetApplicationDataPath(BuiltAssetsFolder().parent_path());
         Paths::SetPersistentDataPath(data.path());

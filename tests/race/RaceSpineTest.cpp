@@ -1,3 +1,4 @@
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
@@ -22,7 +23,6 @@ class RaceSpine : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        test::ResetEngine();
         StaticVars::RestoreVars();
         Pause::gameIsPaused = false;
         run.Build([](Scene& s) { BuildRaceSpineScene(s); });
@@ -131,7 +131,7 @@ TEST_F(RaceSpine, OutcomeCheckOrderAndAtMostOnce)
         {true, false, true, "GameOverImage"},
     };
     for (const auto& c : cases) {
-        test::ResetEngine();
+        EngineScope fresh;
         test::SceneRunner r("RaceSpine");
         r.Build([](Scene& s) { BuildRaceSpineScene(s); });
         r.Step();

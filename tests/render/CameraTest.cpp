@@ -13,7 +13,6 @@ namespace {
 struct CameraFixture : ::testing::Test {
     void SetUp() override
     {
-        test::ResetEngine();
         Screen::SetSize(1280, 720);
     }
     Scene scene{"Cameras"};

@@ -20,7 +20,6 @@ using namespace wl;
 TEST(HeadlessRender, RenderDrawsNothingAndMakesNoGpuObjects)
 {
     ASSERT_EQ(Window::Current(), nullptr);
-    test::ResetEngine();
     test::SceneRunner run("Headless");
     auto mesh = Shapes::Box({1, 1, 1});
     auto tex = ProceduralTextures::Checker(8, {1, 0, 0, 1}, {0, 0, 1, 1}, 2);
@@ -82,7 +81,6 @@ TEST(HeadlessRender, MaterialsKeepNamedTexturesColoursAndFloats)
 
 TEST(HeadlessRender, TrailFollowsItsObjectBreaksWhenEmissionStopsAndFades)
 {
-    test::ResetEngine();
     test::SceneRunner run("Trail");
     TrailRenderer* trail = nullptr;
     run.Build([&](Scene& s) {

@@ -72,7 +72,6 @@ bool Greyish(Color32 c) { return std::abs(c.r - c.g) < 25 && std::abs(c.g - c.b)
 TEST(RenderScene, BoxOnGroundUnderSkyWithPlusXOnTheRight)
 {
     WL_REQUIRE_GL(window, W, H);
-    test::ResetEngine();
     Scene scene("Boxes");
     BuildBoxesScene(scene);
     Renderer::Of(scene).Render(scene);
@@ -97,7 +96,6 @@ TEST(RenderScene, SameShadersDrawTheSameSceneOnGles)
     auto window = test::OpenTestWindow(W, H, why, true);
     if (!window) GTEST_SKIP() << "no offscreen GL context: " << why;
     if (!window->gles()) GTEST_SKIP() << "the driver gave desktop GL, not GLES";
-    test::ResetEngine();
     Scene scene("BoxesEs");
     BuildBoxesScene(scene);
     LogCapture log;
@@ -112,7 +110,6 @@ TEST(RenderScene, SameShadersDrawTheSameSceneOnGles)
 TEST(RenderScene, SunShadowDarkensTheGroundUnderABox)
 {
     WL_REQUIRE_GL(window, W, H);
-    test::ResetEngine();
     Scene scene("Shadow");
     Camera* cam = nullptr;
     {
@@ -148,7 +145,6 @@ TEST(RenderScene, SunShadowDarkensTheGroundUnderABox)
 TEST(RenderScene, CameraDrawsIntoItsTargetTextureAndNotOnTheScreen)
 {
     WL_REQUIRE_GL(window, W, H);
-    test::ResetEngine();
     Scene scene("Minimap");
     auto target = std::make_shared<RenderTexture>(64, 64, "minimap");
     {
@@ -187,7 +183,6 @@ TEST(RenderScene, CameraDrawsIntoItsTargetTextureAndNotOnTheScreen)
 TEST(RenderScene, CamerasDrawInDepthOrderIntoTheirViewports)
 {
     WL_REQUIRE_GL(window, W, H);
-    test::ResetEngine();
     Scene scene("Viewports");
     {
         Scene::BuildScope scope(scene);
@@ -217,7 +212,6 @@ TEST(RenderScene, CamerasDrawInDepthOrderIntoTheirViewports)
 TEST(RenderScene, AdditiveParticlesBrightenWhatIsBehind)
 {
     WL_REQUIRE_GL(window, W, H);
-    test::ResetEngine();
     Scene scene("Particles");
     ParticleRenderer* pr = nullptr;
     {
@@ -252,7 +246,6 @@ TEST(RenderScene, SharedMeshesAndMaterialsDrawAgainInANewWindow)
     auto material = std::make_shared<Material>(ShaderType::Unlit, Vec4(0.f, 0.f, 1.f, 1.f));
     for (int round = 0; round < 2; ++round) {
         WL_REQUIRE_GL(window, W, H);
-        test::ResetEngine();
         Scene scene("Again");
         {
             Scene::BuildScope scope(scene);
@@ -270,7 +263,6 @@ TEST(RenderScene, SharedMeshesAndMaterialsDrawAgainInANewWindow)
 TEST(RenderScene, OverlaysRunAfterTheCamerasInOrder)
 {
     WL_REQUIRE_GL(window, W, H);
-    test::ResetEngine();
     Scene scene("Overlay");
     std::vector<int> calls;
     auto& r = Renderer::Of(scene);

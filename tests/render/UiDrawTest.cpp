@@ -60,7 +60,6 @@ class UiDraw : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        test::ResetEngine();
         Input::Reset();
         UISprites::Clear();
         window_ = test::OpenTestWindow(W, H, why_);
@@ -371,7 +370,6 @@ TEST(UiRenderer, DrawsInAGlesContextToo)
     auto window = test::OpenTestWindow(W, H, why, /*gles=*/true);
     if (!window) GTEST_SKIP() << "no offscreen GL context: " << why;
     if (!window->gles()) GTEST_SKIP() << "the driver gave desktop GL, not GLES";
-    test::ResetEngine();
     auto ui = UIRenderer::Create(&why);
     ASSERT_TRUE(ui) << why;
     test::SceneRunner run;

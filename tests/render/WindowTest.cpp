@@ -30,7 +30,6 @@ TEST(Window, OneAtATimeAndTheScreenFollowsItsSize)
 TEST(Window, PumpedEventsReachListenersAndTheInputModel)
 {
     WL_REQUIRE_GL(window, 320, 200);
-    test::ResetEngine();
     Input::Reset();
     std::vector<Uint32> seen;
     const int handle = window->AddEventListener([&](const SDL_Event& e) { seen.push_back(e.type); });

@@ -31,7 +31,6 @@ WaypointCircuit& MakeCircuit(Scene& scene, const std::vector<Vec3>& points, bool
 
 TEST(WaypointCircuit, StraightRouteGivesPositionAndDirectionByDistance)
 {
-    test::ResetEngine();
     test::SceneRunner run;
     auto& c = MakeCircuit(run.scene(), {{0, 0, 0}, {0, 0, 50}, {0, 0, 100}}, false);
     EXPECT_NEAR(c.length(), 100.f, kTol);
@@ -50,7 +49,6 @@ TEST(WaypointCircuit, StraightRouteGivesPositionAndDirectionByDistance)
 
 TEST(WaypointCircuit, ClosedCircuitPassesThroughItsPointsAndWraps)
 {
-    test::ResetEngine();
     test::SceneRunner run;
     // A square 100 m a side: the smoothed line rounds the corners and passes every point.
     std::vector<Vec3> square{{0, 0, 0}, {100, 0, 0}, {100, 0, 100}, {0, 0, 100}};
@@ -93,7 +91,6 @@ TEST(WaypointCircuit, ControlParametersFollowThePoints)
 
 TEST(WaypointCircuit, ProgressSearchStaysOnTheNearbyPartOfAHairpin)
 {
-    test::ResetEngine();
     test::SceneRunner run;
     // Two parallel legs 10 m apart joined by a hairpin.
     auto& c = MakeCircuit(run.scene(), {{0, 0, 0}, {0, 0, 60}, {5, 0, 70}, {10, 0, 60}, {10, 0, 0}}, false);
@@ -123,7 +120,6 @@ std::pair<std::vector<Vec3>, std::vector<Vec3>> WavyRoutes()
 
 TEST(WaypointCircuit, WindowedSearchMatchesLookingAtEverySegment)
 {
-    test::ResetEngine();
     test::SceneRunner run;
     const auto [loop, road] = WavyRoutes();
     std::mt19937 rng(5);
@@ -174,7 +170,6 @@ TEST(WaypointCircuit, WindowedSearchMatchesLookingAtEverySegment)
 // search of the whole route does, across a circuit's start and past an open route's ends.
 TEST(WaypointCircuit, RoutePointsMatchTheWholeRouteSearch)
 {
-    test::ResetEngine();
     test::SceneRunner run;
     const auto [loop, road] = WavyRoutes();
     for (bool closed : {true, false}) {
@@ -192,7 +187,6 @@ TEST(WaypointCircuit, RoutePointsMatchTheWholeRouteSearch)
 
 TEST(WaypointCircuit, SightLinesShortenBeforeCorners)
 {
-    test::ResetEngine();
     test::SceneRunner run;
     // 200 m straight, a right-angle corner, 200 m straight.
     auto& c = MakeCircuit(run.scene(), {{0, 0, 0}, {0, 0, 200}, {200, 0, 200}}, false);
@@ -206,7 +200,6 @@ TEST(WaypointCircuit, SightLinesShortenBeforeCorners)
 
 TEST(WaypointProgressTracker, KeepsTheTargetAheadOfTheCarFacingAlongTheRoute)
 {
-    test::ResetEngine();
     test::SceneRunner run;
     WaypointCircuit* circuit = nullptr;
     WaypointProgressTracker* tracker = nullptr;

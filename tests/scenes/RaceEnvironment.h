@@ -1,5 +1,4 @@
 #pragma once
-#include "support/GameReset.h"
 // What a race scene needs around it in a test: the packaged assets the build made,
 // a fresh data folder, clean race flags and input, a silent sound output and every
 // scene registered.
@@ -19,7 +18,6 @@ class RaceEnvironment {
 public:
     RaceEnvironment()
     {
-        ResetGameState();
         Paths::SetApplicationDataPath(BuiltAssetsFolder().parent_path());
         Paths::SetPersistentDataPath(data.path());
         Settings::Open(data / "settings.json");

@@ -3,6 +3,7 @@
 // time, and the opponents driving the route to the finish line.
 #include "RaceEnvironment.h"
 
+#include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
@@ -21,6 +22,7 @@
 
 #include <cmath>
 #include <set>
+#include <thread>
 
 namespace wl {
 namespace {
@@ -80,6 +82,29 @@ TEST(TrackRace, TheAutopilotFinishesEveryTrackAndTheRaceIsPaidAndStored)
         EXPECT_EQ(rows[0].health, r.health);
         EXPECT_EQ(rows[0].destroyedCars, r.destroyed);
     }
+}
+
+// Each race in an engine context of its own: two on two threads at once come out
+// exactly as the same two run one after the other.
+TEST(TrackRace, TwoContextsOnTwoThreadsRaceAsTheyWouldOneAfterTheOther)
+{
+    auto race = [](int trackId) {
+        EngineScope engine;
+        test::RaceEnvironment env;
+        RaceSetup setup;
+        setup.trackId = trackId;
+        setup.autopilot = true;
+        return RaceResultJson(RunTrackRace(setup));
+    };
+    const std::string first = race(1), second = race(2);
+    std::string firstOnThread, secondOnThread;
+    std::thread a([&] { firstOnThread = race(1); });
+    std::thread b([&] { secondOnThread = race(2); });
+    a.join();
+    b.join();
+    EXPECT_EQ(firstOnThread, first);
+    EXPECT_EQ(secondOnThread, second);
+    EXPECT_NE(first, second);
 }
 
 TEST(TrackRace, AnIdlePlayerRunsOutOfTimeAndIsNotPaid)

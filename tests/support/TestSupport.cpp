@@ -1,11 +1,5 @@
 #include "support/TestSupport.h"
 
-#include "platform/core/Paths.h"
-#include "platform/core/Platform.h"
-#include "platform/core/Random.h"
-#include "platform/core/Settings.h"
-#include "platform/core/Time.h"
-
 #include <random>
 
 namespace wl::test {
@@ -22,14 +16,6 @@ TempDir::~TempDir()
     std::error_code ec;
     std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
     std::filesystem::remove_all(path_, ec);
-}
-
-void ResetEngine()
-{
-    Time::Reset();
-    Settings::CloseForTesting();
-    Platform::ResetForTesting();
-    Random::InitState(12345);
 }
 
 SceneRunner::SceneRunner(const std::string& name) : scene_(std::make_unique<Scene>(name)) {}

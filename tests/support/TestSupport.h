@@ -21,10 +21,6 @@ private:
     std::filesystem::path path_;
 };
 
-// Puts process-wide engine state back to program start: time, time scale, settings
-// (in memory), platform, random seed. Call at the start of each test that runs scenes.
-void ResetEngine();
-
 // A headless scene under test: build it inside Build(), then step frames of 0.02 s.
 class SceneRunner {
 public:

@@ -66,7 +66,6 @@ TEST(InputScript, OnlyARegularFileOfBoundedSizeIsRead)
 
 TEST(InputScript, DrivesButtonsKeysAxesAndWaitsInRealTime)
 {
-    test::ResetEngine();
     Input::Reset();
     int downs = 0, ups = 0;
     SceneManager::Register("ScriptTest", [&](Scene& s) {

@@ -20,7 +20,6 @@ class UiScene : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ResetEngine();
         Input::Reset();
         run.Build([&](Scene& s) {
             canvasObject = &s.CreateGameObject("Canvas");

@@ -1,7 +1,7 @@
 #include "CarWorld.h"
 
 #include "platform/core/Scene.h"
-#include "support/GameReset.h"
+#include "support/TestSupport.h"
 #include "platform/input/Input.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
@@ -15,7 +15,6 @@ namespace wl::test {
 
 CarWorld::CarWorld()
 {
-    ResetGameState();
     Box("Ground", Vec3(0.f, -0.5f, 0.f), Vec3(2000.f, 1.f, 2000.f));
 }
 

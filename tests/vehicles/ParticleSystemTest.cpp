@@ -18,7 +18,6 @@ struct Effect {
 
     Effect()
     {
-        test::ResetEngine();
         ps.Stop();
     }
 };
@@ -85,7 +84,6 @@ TEST(ParticleSystem, ParticlesFlyBallisticallyAndDieAfterTheirOwnLifetime)
 TEST(DestroyParticleSystem, RemovesItsObjectAfterDurationPlusLifetime)
 {
     test::SceneRunner runner;
-    test::ResetEngine();
     Ref<GameObject> effect;
     runner.Build([&](Scene& s) {
         GameObject& o = s.CreateGameObject("Burst");

@@ -102,10 +102,10 @@ TEST_F(PlayerCarTest, NothingDrivesBeforeTheStart)
 
 TEST_F(PlayerCarTest, EndOfRaceHoldsTheCarEvenWithThrottleHeld)
 {
-    for (bool* flag : {&StaticVars::OutOfTime, &StaticVars::RaceComplete}) {
+    for (void (*raise)() : {+[] { StaticVars::OutOfTime = true; }, +[] { StaticVars::RaceComplete = true; }}) {
         DriveUpTo(40.f);
         buttons.throttle->pressDown();
-        *flag = true;
+        raise();
         world.Step();
         for (WheelCollider* w : car.wheels) {
             EXPECT_FLOAT_EQ(w->motorTorque, kIdle);
@@ -113,7 +113,7 @@ TEST_F(PlayerCarTest, EndOfRaceHoldsTheCarEvenWithThrottleHeld)
         }
         world.StepSeconds(4.0);
         EXPECT_LT(std::fabs(car.speed), 1.f);
-        *flag = false;
+        StaticVars::RestoreVars();
         buttons.throttle->pressUp();
     }
 }

@@ -1,14 +1,16 @@
 #include "platform/audio/AudioBackend.h"
 
+#include "platform/core/Engine.h"
+
+
 namespace wl {
 
 namespace {
 
-std::unique_ptr<AudioBackend>& Installed()
-{
-    static std::unique_ptr<AudioBackend> backend = std::make_unique<SilentAudioBackend>();
-    return backend;
-}
+struct InstalledBackend {
+    std::unique_ptr<AudioBackend> backend = std::make_unique<SilentAudioBackend>();
+};
+std::unique_ptr<AudioBackend>& Installed() { return Engine::Current().Get<InstalledBackend>().backend; }
 
 }  // namespace
 

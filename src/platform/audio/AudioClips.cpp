@@ -1,6 +1,7 @@
 #include "platform/audio/AudioClips.h"
 
 #include "platform/audio/BuiltinSounds.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 
 #include <map>
@@ -19,11 +20,10 @@ std::map<std::string, AudioClipPtr, std::less<>> BuiltIn()
     return out;
 }
 
-std::map<std::string, AudioClipPtr, std::less<>>& Library()
-{
-    static std::map<std::string, AudioClipPtr, std::less<>> library = BuiltIn();
-    return library;
-}
+struct ClipLibrary {
+    std::map<std::string, AudioClipPtr, std::less<>> clips = BuiltIn();
+};
+std::map<std::string, AudioClipPtr, std::less<>>& Library() { return Engine::Current().Get<ClipLibrary>().clips; }
 
 }  // namespace
 

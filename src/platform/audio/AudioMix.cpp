@@ -1,5 +1,7 @@
 #include "platform/audio/AudioMix.h"
 
+#include "platform/core/Engine.h"
+
 #include <algorithm>
 
 namespace wl {
@@ -11,11 +13,7 @@ struct Levels {
     float master = 1.f;
 };
 
-Levels& Current()
-{
-    static Levels levels;
-    return levels;
-}
+Levels& Current() { return Engine::Current().Get<Levels>(); }
 
 float Clamped(float level) { return level >= 0.f ? std::min(level, 1.f) : 0.f; }  // NaN reads as 0
 

@@ -97,7 +97,7 @@ float AudioSource::audibility() const
 {
     if (mute) return 0.f;
     const float distance = 1.f + (placement_.gain - 1.f) * std::clamp(spatialBlend, 0.f, 1.f);
-    return std::clamp(volume, 0.f, 1.f) * std::clamp(AudioListener::volume, 0.f, 1.f) * AudioMix::Gain(group) * distance;
+    return std::clamp(volume, 0.f, 1.f) * std::clamp(static_cast<float>(AudioListener::volume), 0.f, 1.f) * AudioMix::Gain(group) * distance;
 }
 
 VoiceParams AudioSource::Wanted(const Voice& v) const

@@ -1,5 +1,6 @@
 #include "platform/core/AssetReader.h"
 
+#include "platform/core/Engine.h"
 #include "platform/core/AtomicFile.h"
 
 #include <algorithm>
@@ -17,8 +18,7 @@ struct ReaderState {
 };
 ReaderState& R()
 {
-    static ReaderState r;
-    return r;
+    return Engine::Current().Get<ReaderState>();
 }
 
 AssetRequest::Outcome ReadOnBackgroundThread(std::string url)

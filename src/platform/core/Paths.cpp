@@ -1,21 +1,19 @@
 #include "platform/core/Paths.h"
 
+#include "platform/core/Engine.h"
+
 #include <cstdlib>
 #include <optional>
 
 namespace wl {
 
 namespace {
-std::optional<std::filesystem::path>& AppPath()
-{
-    static std::optional<std::filesystem::path> p;
-    return p;
-}
-std::optional<std::filesystem::path>& DataPath()
-{
-    static std::optional<std::filesystem::path> p;
-    return p;
-}
+struct PathState {
+    std::optional<std::filesystem::path> app;
+    std::optional<std::filesystem::path> data;
+};
+std::optional<std::filesystem::path>& AppPath() { return Engine::Current().Get<PathState>().app; }
+std::optional<std::filesystem::path>& DataPath() { return Engine::Current().Get<PathState>().data; }
 }  // namespace
 
 std::filesystem::path Paths::ExecutableFolder()

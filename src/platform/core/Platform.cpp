@@ -1,13 +1,14 @@
 #include "platform/core/Platform.h"
 
+#include "platform/core/Engine.h"
+
 namespace wl {
 
 namespace {
-RuntimePlatform& CurrentRef()
-{
-    static RuntimePlatform p = RuntimePlatform::LinuxDesktop;
-    return p;
-}
+struct PlatformState {
+    RuntimePlatform current = RuntimePlatform::LinuxDesktop;
+};
+RuntimePlatform& CurrentRef() { return Engine::Current().Get<PlatformState>().current; }
 }  // namespace
 
 RuntimePlatform Platform::Current() { return CurrentRef(); }

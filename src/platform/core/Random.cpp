@@ -1,5 +1,7 @@
 #include "platform/core/Random.h"
 
+#include "platform/core/Engine.h"
+
 namespace wl {
 
 namespace {
@@ -9,8 +11,7 @@ struct State {
 };
 State& S()
 {
-    static State s;
-    return s;
+    return Engine::Current().Get<State>();
 }
 }  // namespace
 

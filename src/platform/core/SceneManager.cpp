@@ -1,5 +1,6 @@
 #include "platform/core/SceneManager.h"
 
+#include "platform/core/Engine.h"
 #include "platform/core/AssetReader.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -18,8 +19,7 @@ struct ManagerState {
 };
 ManagerState& M()
 {
-    static ManagerState m;
-    return m;
+    return Engine::Current().Get<ManagerState>();
 }
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "platform/core/Settings.h"
 
+#include "platform/core/Engine.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/Log.h"
 
@@ -17,8 +18,7 @@ struct Store {
 };
 Store& S()
 {
-    static Store s;
-    return s;
+    return Engine::Current().Get<Store>();
 }
 
 void Load()

@@ -1,12 +1,13 @@
 #include "platform/core/Time.h"
 
+#include "platform/core/Engine.h"
+
 #include <algorithm>
 #include <chrono>
 
 namespace wl {
 
 namespace {
-// Read many times a frame: plain values, set up before any code runs.
 struct TimeState {
     float timeScale = 1.f;
     float deltaTime = 0.f;
@@ -16,14 +17,10 @@ struct TimeState {
     double fixedTime = 0.0;
     int64_t frameCount = 0;
     bool inFixed = false;
+    std::unique_ptr<RealClock> clock = std::make_unique<ManualClock>();
 };
-constinit TimeState state{};
-TimeState& S() { return state; }
-std::unique_ptr<RealClock>& Clock()
-{
-    static std::unique_ptr<RealClock> clock = std::make_unique<ManualClock>();
-    return clock;
-}
+TimeState& S() { return Engine::Current().Get<TimeState>(); }
+std::unique_ptr<RealClock>& Clock() { return S().clock; }
 }  // namespace
 
 SteadyClock::SteadyClock()

@@ -1,5 +1,7 @@
 #include "platform/input/Input.h"
 
+#include "platform/core/Engine.h"
+
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 
@@ -82,11 +84,7 @@ struct State {
     Vec2 screenSize{1280.f, 720.f};
 };
 
-State& S()
-{
-    static State state;
-    return state;
-}
+State& S() { return Engine::Current().Get<State>(); }
 
 const std::map<std::string, Binding, std::less<>>& Bindings()
 {

@@ -1,5 +1,7 @@
 #include "platform/physics/Physics.h"
 
+#include "platform/core/Engine.h"
+
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -18,17 +20,12 @@ struct Settings {
     bool queriesHitTriggers = true;
 };
 
-Settings& S()
-{
-    static Settings s;
-    return s;
-}
+Settings& S() { return Engine::Current().Get<Settings>(); }
 
-std::vector<PhysicsWorld*>& Worlds()
-{
-    static std::vector<PhysicsWorld*> worlds;
-    return worlds;
-}
+struct LiveWorlds {
+    std::vector<PhysicsWorld*> worlds;
+};
+std::vector<PhysicsWorld*>& Worlds() { return Engine::Current().Get<LiveWorlds>().worlds; }
 
 bool ValidLayer(int layer) { return layer >= 0 && layer < 32; }
 

@@ -1,5 +1,7 @@
 #include "platform/render/Renderer.h"
 
+#include "platform/core/Engine.h"
+
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
@@ -79,11 +81,7 @@ struct GpuCache {
     }
 };
 
-GpuCache& Gpu()
-{
-    static GpuCache cache;
-    return cache;
-}
+GpuCache& Gpu() { return Engine::Current().Get<GpuCache>(); }
 
 void BindTexture(int unit, Texture* texture, Texture& fallback)
 {

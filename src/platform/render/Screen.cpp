@@ -1,25 +1,30 @@
 #include "platform/render/Screen.h"
 
+#include "platform/core/Engine.h"
+
 #include <algorithm>
 
 namespace wl {
 
 namespace {
-int g_width = 1280;
-int g_height = 720;
-bool g_fullScreen = false;
+struct ScreenState {
+    int width = 1280;   // px
+    int height = 720;   // px
+    bool fullScreen = false;
+};
+ScreenState& S() { return Engine::Current().Get<ScreenState>(); }
 }  // namespace
 
-int Screen::width() { return g_width; }
-int Screen::height() { return g_height; }
-bool Screen::fullScreen() { return g_fullScreen; }
+int Screen::width() { return S().width; }
+int Screen::height() { return S().height; }
+bool Screen::fullScreen() { return S().fullScreen; }
 
 void Screen::SetSize(int width, int height)
 {
-    g_width = std::max(width, 1);
-    g_height = std::max(height, 1);
+    S().width = std::max(width, 1);
+    S().height = std::max(height, 1);
 }
 
-void Screen::SetFullScreenFlag(bool value) { g_fullScreen = value; }
+void Screen::SetFullScreenFlag(bool value) { S().fullScreen = value; }
 
 }  // namespace wl

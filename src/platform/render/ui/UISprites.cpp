@@ -1,5 +1,7 @@
 #include "platform/render/ui/UISprites.h"
 
+#include "platform/core/Engine.h"
+
 #include "platform/render/Texture.h"
 
 #include <map>
@@ -8,11 +10,10 @@ namespace wl {
 
 namespace {
 
-std::map<std::string, std::shared_ptr<Texture>, std::less<>>& Registry()
-{
-    static std::map<std::string, std::shared_ptr<Texture>, std::less<>> sprites;
-    return sprites;
-}
+struct SpriteRegistry {
+    std::map<std::string, std::shared_ptr<Texture>, std::less<>> sprites;
+};
+std::map<std::string, std::shared_ptr<Texture>, std::less<>>& Registry() { return Engine::Current().Get<SpriteRegistry>().sprites; }
 
 }  // namespace
 
