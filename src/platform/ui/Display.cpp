@@ -1,19 +1,24 @@
 #include "platform/ui/Display.h"
 
+#include "platform/core/Engine.h"
+
 #include <algorithm>
 
 namespace wl {
 
 namespace {
-float g_dpi = 0.f;  // 0: unknown
-Display::Insets g_safeArea;
+struct DisplayState {
+    float dpi = 0.f;  // 0: unknown
+    Display::Insets safeArea;
+};
+DisplayState& S() { return Engine::Current().Get<DisplayState>(); }
 }  // namespace
 
-float Display::dpi() { return g_dpi > 0.f ? g_dpi : BaselineDpi; }
-bool Display::dpiKnown() { return g_dpi > 0.f; }
-void Display::SetDpi(float dotsPerInch) { g_dpi = dotsPerInch > 0.f ? dotsPerInch : 0.f; }
+float Display::dpi() { return S().dpi > 0.f ? S().dpi : BaselineDpi; }
+bool Display::dpiKnown() { return S().dpi > 0.f; }
+void Display::SetDpi(float dotsPerInch) { S().dpi = dotsPerInch > 0.f ? dotsPerInch : 0.f; }
 
-Display::Insets Display::safeArea() { return g_safeArea; }
+Display::Insets Display::safeArea() { return S().safeArea; }
 
 void Display::SetSafeArea(Insets insets)
 {
@@ -21,13 +26,13 @@ void Display::SetSafeArea(Insets insets)
     insets.top = std::max(insets.top, 0.f);
     insets.right = std::max(insets.right, 0.f);
     insets.bottom = std::max(insets.bottom, 0.f);
-    g_safeArea = insets;
+    S().safeArea = insets;
 }
 
 void Display::Reset()
 {
-    g_dpi = 0.f;
-    g_safeArea = {};
+    S().dpi = 0.f;
+    S().safeArea = {};
 }
 
 }  // namespace wl

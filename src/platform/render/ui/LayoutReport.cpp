@@ -1,6 +1,7 @@
 #include "platform/render/ui/LayoutReport.h"
 
 #include "platform/core/AtomicFile.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/render/ui/UIFonts.h"
 #include "platform/render/ui/UIPainter.h"
@@ -56,11 +57,7 @@ struct MeasureFonts {
     }
 };
 
-MeasureFonts& Fonts()
-{
-    static MeasureFonts fonts;
-    return fonts;
-}
+MeasureFonts& Fonts() { return Engine::Current().Get<MeasureFonts>(); }
 
 bool Contains(const ScreenRect& outer, const ScreenRect& inner, float slack = 0.5f)
 {
