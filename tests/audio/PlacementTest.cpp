@@ -18,7 +18,6 @@ class Placement : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        test::ResetEngine();
         auto silent = std::make_unique<SilentAudioBackend>();
         output = silent.get();
         AudioBackend::Install(std::move(silent));

@@ -2,6 +2,7 @@
 // buttons, steers round what lies on its line, and without it the car stays put.
 #include "scenes/RaceEnvironment.h"
 
+#include "flags/StaticVars.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"

@@ -4,6 +4,7 @@
 #include "RaceEnvironment.h"
 
 #include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"

@@ -1,14 +1,10 @@
 #pragma once
-// What a race scene needs around it in a test: the packaged assets the build made,
-// a fresh data folder, clean race flags and input, a silent sound output and every
-// scene registered.
-#include "platform/audio/AudioBackend.h"
+// What a race scene needs around it in a test: an engine context of its own (clean
+// time, race flags, input, settings and a silent sound output), the packaged
+// assets the build made, a fresh data folder and every scene registered.
+#include "platform/core/Engine.h"
 #include "platform/core/Paths.h"
-#include "platform/core/SceneManager.h"
 #include "platform/core/Settings.h"
-#include "platform/input/Input.h"
-#include "platform/physics/Physics.h"
-#include "flags/StaticVars.h"
 #include "scenes/SceneList.h"
 #include "support/TestSupport.h"
 
@@ -23,16 +19,10 @@ public:
         Settings::Open(data / "settings.json");
         RegisterAllScenes();
     }
-    ~RaceEnvironment()
-    {
-        SceneManager::UnloadAll();
-        StaticVars::RestoreVars();
-        Input::Reset();
-        Settings::CloseForTesting();
-    }
     RaceEnvironment(const RaceEnvironment&) = delete;
     RaceEnvironment& operator=(const RaceEnvironment&) = delete;
 
+    EngineScope engine;  // first: everything below lives in it
     TempDir data;
 };
 

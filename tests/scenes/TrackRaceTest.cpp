@@ -3,7 +3,6 @@
 // time, and the opponents driving the route to the finish line.
 #include "RaceEnvironment.h"
 
-#include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
@@ -89,8 +88,7 @@ TEST(TrackRace, TheAutopilotFinishesEveryTrackAndTheRaceIsPaidAndStored)
 TEST(TrackRace, TwoContextsOnTwoThreadsRaceAsTheyWouldOneAfterTheOther)
 {
     auto race = [](int trackId) {
-        EngineScope engine;
-        test::RaceEnvironment env;
+        test::RaceEnvironment env;  // its own engine context
         RaceSetup setup;
         setup.trackId = trackId;
         setup.autopilot = true;

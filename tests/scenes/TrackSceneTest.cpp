@@ -2,6 +2,7 @@
 #include "RaceEnvironment.h"
 
 #include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/RigidBody.h"

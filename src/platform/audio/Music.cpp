@@ -3,6 +3,7 @@
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioMix.h"
+#include "platform/core/Engine.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,11 +20,7 @@ struct State {
     bool sentPaused = false;
 };
 
-State& Now()
-{
-    static State state;
-    return state;
-}
+State& Now() { return Engine::Current().Get<State>(); }
 
 }  // namespace
 
