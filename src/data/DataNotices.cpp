@@ -1,13 +1,14 @@
 #include "data/DataNotices.h"
 
+#include "platform/core/Engine.h"
+
 namespace wl {
 
 namespace {
-std::vector<std::string>& Notices()
-{
-    static std::vector<std::string> notices;
-    return notices;
-}
+struct NoticeList {
+    std::vector<std::string> notices;
+};
+std::vector<std::string>& Notices() { return Engine::Current().Get<NoticeList>().notices; }
 }  // namespace
 
 void DataNotices::Add(std::string notice) { Notices().push_back(std::move(notice)); }
