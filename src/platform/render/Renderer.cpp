@@ -140,11 +140,14 @@ void Renderer::RemoveOverlay(int handle)
 }
 
 namespace {
-float g_renderScale = 1.f;
+struct RenderScale {
+    float scale = 1.f;  // of the screen's size, 0.5..1
+};
+float& ScaleNow() { return Engine::Current().Get<RenderScale>().scale; }
 }  // namespace
 
-float Renderer::renderScale() { return g_renderScale; }
-void Renderer::SetRenderScale(float scale) { g_renderScale = std::clamp(scale, 0.5f, 1.f); }
+float Renderer::renderScale() { return ScaleNow(); }
+void Renderer::SetRenderScale(float scale) { ScaleNow() = std::clamp(scale, 0.5f, 1.f); }
 
 void Renderer::Render(Scene& scene)
 {
@@ -183,9 +186,10 @@ void Renderer::Render(Scene& scene)
     }
     // At a render scale below 1 the screen's cameras draw into a smaller picture,
     // stretched over the screen afterwards.
-    const int scaledW = std::max(1, static_cast<int>(std::lround(Screen::width() * g_renderScale)));
-    const int scaledH = std::max(1, static_cast<int>(std::lround(Screen::height() * g_renderScale)));
-    const bool scaled = g_renderScale < 0.999f && !cameras.empty();
+    const float renderScale = ScaleNow();
+    const int scaledW = std::max(1, static_cast<int>(std::lround(Screen::width() * renderScale)));
+    const int scaledH = std::max(1, static_cast<int>(std::lround(Screen::height() * renderScale)));
+    const bool scaled = renderScale < 0.999f && !cameras.empty();
     if (scaled) {
         if (!scaled_) scaled_ = std::make_shared<RenderTexture>(scaledW, scaledH, "ScaledScreen");
         if (scaled_->width() != scaledW || scaled_->height() != scaledH) scaled_->Resize(scaledW, scaledH);
