@@ -1,5 +1,6 @@
 #include "app/Run.h"
 
+#include "app/FrameMeter.h"
 #include "app/HeadlessRace.h"
 
 #include "data/VolumeOptions.h"
@@ -250,23 +251,29 @@ int RunWindowed(const CommandLine& options, const std::string& sceneName)
         std::unique_ptr<Window> window;
         std::unique_ptr<UIRenderer> uiDraw;
         ScriptSlot slot;
+        std::unique_ptr<FrameMeter> meter;
         double last = 0.0;
         int64_t frame = 0;
     };
     auto loop = std::make_shared<Loop>(Loop{options, std::move(window), std::move(uiDraw), std::move(slot)});
     loop->slot.CollectShots();
+    loop->meter = std::make_unique<FrameMeter>(*loop->window);
     loop->last = Time::realClock().Now();
     RunMainLoop(
         [loop] {
             if (!KeepRunning(loop->options, loop->slot.script.get(), loop->frame, -1)) return false;
+            loop->meter->StartFrame();
             if (!loop->window->PumpEvents()) return false;
             const double now = Time::realClock().Now();
             if (loop->slot.script) loop->slot.script->Tick(now - loop->last);
             SceneManager::Frame(now - loop->last);
             loop->last = now;
+            loop->meter->Simulated();
             RenderActiveScene();
+            loop->meter->Drawn();
             loop->slot.SaveShots(*loop->window);
             loop->window->SwapBuffers();
+            loop->meter->Presented();
             ++loop->frame;
             return true;
         },

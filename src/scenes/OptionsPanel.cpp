@@ -35,6 +35,8 @@ int EngineVolume() { return Stored(SettingsKeys::EngineVolume, 100, 0, 100); }
 bool Fullscreen() { return Stored(SettingsKeys::Fullscreen, 0, 0, 1) == 1; }
 bool Vsync() { return Stored(SettingsKeys::Vsync, 1, 0, 1) == 1; }
 int RenderScale() { return Stored(SettingsKeys::RenderScale, 100, 50, 100); }
+bool DynamicResolution() { return Stored(SettingsKeys::DynamicResolution, 1, 0, 1) == 1; }
+bool FrameOverlay() { return Stored(SettingsKeys::FrameOverlay, 0, 0, 1) == 1; }
 TouchControls Touch() { return static_cast<TouchControls>(Stored(SettingsKeys::TouchControls, 0, 0, 2)); }
 int DefaultCamera() { return Stored(SettingsKeys::DefaultCamera, 0, 0, static_cast<int>(CameraNames().size()) - 1); }
 
@@ -139,7 +141,9 @@ void Chooser(Scene& s, Transform& column, const std::string& name, const std::st
     dropdown.AddOptions(choices);
     dropdown.SetValueWithoutNotify(current);
     dropdown.RefreshShownValue();
-    ui::Place(s, column, name + "Spacer", {0.f, 1.f}, {0.f, 1.f}, {0.f, top}, {0.f, top});
+    // Keeps the rows four children apart, as the steppers are.
+    ui::Place(s, column, name + "Spacer1", {0.f, 1.f}, {0.f, 1.f}, {0.f, top}, {0.f, top});
+    ui::Place(s, column, name + "Spacer2", {0.f, 1.f}, {0.f, 1.f}, {0.f, top}, {0.f, top});
     dropdown.onValueChanged.AddListener([key](int v) {
         Settings::SetInt(key, v);
         options::ApplyStored();
@@ -151,7 +155,7 @@ void Chooser(Scene& s, Transform& column, const std::string& name, const std::st
 void BuildOptionsPanel(Scene& scene, Transform& canvas, Button& open, MenuSound* clicks)
 {
     // Over everything else of its canvas: an opaque backdrop and, in the safe area,
-    // two columns of four rows.
+    // two columns of five rows.
     auto& backdrop = ui::FullScreen(scene, canvas, "OptionsPanel");
     ui::AddImage(backdrop, {0.04f, 0.05f, 0.08f, 0.98f});
     auto& area = ui::Stretch(scene, canvas, "OptionsArea", {8.f, 8.f}, {-8.f, -8.f});
@@ -176,11 +180,16 @@ void BuildOptionsPanel(Scene& scene, Transform& canvas, Button& open, MenuSound*
             100, clicks);
     Chooser(scene, right.transform(), "OptTouch", "TOUCH", SettingsKeys::TouchControls,
             {"Automatic", "Always", "Never"}, static_cast<int>(options::Touch()));
+    Toggle(scene, left.transform(), "OptFrameTimes", "FRAME TIMES", SettingsKeys::FrameOverlay, options::FrameOverlay,
+           clicks);
+    Toggle(scene, right.transform(), "OptDynamicScale", "DYNAMIC 3-D", SettingsKeys::DynamicResolution,
+           options::DynamicResolution, clicks);
 
     GameObject* backdropGo = &backdrop;
     GameObject* areaGo = &area;
-    auto& close = ui::PlaceButton(scene, p, "BtnCloseOptions", "CLOSE", {0.5f, 0.f}, {0.5f, 0.f}, {-80.f, 0.f},
-                                  {80.f, ui::TouchSize});
+    // Beside the title, so the columns have the panel's height below it.
+    auto& close = ui::PlaceButton(scene, p, "BtnCloseOptions", "CLOSE", {1.f, 1.f}, {1.f, 1.f},
+                                  {-160.f, -ui::TouchSize}, {0.f, 0.f});
     close.onClick.AddListener([backdropGo, areaGo, clicks] {
         backdropGo->SetActive(false);
         areaGo->SetActive(false);

@@ -20,6 +20,8 @@ int EngineVolume();       // 0..100 %
 bool Fullscreen();
 bool Vsync();
 int RenderScale();        // 50..100 %
+bool DynamicResolution(); // the 3-D scale follows the frame rate, up to RenderScale
+bool FrameOverlay();      // the frame-time overlay shows (F3 switches it too)
 enum class TouchControls { Automatic = 0, Always = 1, Never = 2 };
 TouchControls Touch();
 int DefaultCamera();      // position in CameraNames()

@@ -20,6 +20,7 @@ namespace wl::gl {
     X(PFNGLGETSTRINGPROC, glGetString)                                        \
     X(PFNGLGETINTEGERVPROC, glGetIntegerv)                                    \
     X(PFNGLGETERRORPROC, glGetError)                                          \
+    X(PFNGLFINISHPROC, glFinish)                                              \
     X(PFNGLENABLEPROC, glEnable)                                              \
     X(PFNGLDISABLEPROC, glDisable)                                            \
     X(PFNGLBLENDFUNCPROC, glBlendFunc)                                        \

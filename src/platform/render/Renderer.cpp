@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 
 namespace wl {
@@ -141,18 +142,26 @@ void Renderer::RemoveOverlay(int handle)
 
 namespace {
 struct RenderScale {
-    float scale = 1.f;  // of the screen's size, 0.5..1
+    float scale = 1.f;            // of the screen's size, 0.5..1
+    bool finishEachPart = false;  // wait for the GPU after the cameras and after the overlays
 };
-float& ScaleNow() { return Engine::Current().Get<RenderScale>().scale; }
+RenderScale& ScaleNow() { return Engine::Current().Get<RenderScale>(); }
+
+double SecondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
 }  // namespace
 
-float Renderer::renderScale() { return ScaleNow(); }
-void Renderer::SetRenderScale(float scale) { ScaleNow() = std::clamp(scale, 0.5f, 1.f); }
+float Renderer::renderScale() { return ScaleNow().scale; }
+void Renderer::SetRenderScale(float scale) { ScaleNow().scale = std::clamp(scale, 0.5f, 1.f); }
+void Renderer::SetFinishEachPart(bool on) { ScaleNow().finishEachPart = on; }
 
 void Renderer::Render(Scene& scene)
 {
     stats_ = {};
     if (!ContextAlive()) return;
+    const auto started = std::chrono::steady_clock::now();
 
     Frame frame;
     for (Light* l : scene.FindObjectsOfType<Light>()) {
@@ -186,7 +195,8 @@ void Renderer::Render(Scene& scene)
     }
     // At a render scale below 1 the screen's cameras draw into a smaller picture,
     // stretched over the screen afterwards.
-    const float renderScale = ScaleNow();
+    const float renderScale = ScaleNow().scale;
+    const bool finish = ScaleNow().finishEachPart;
     const int scaledW = std::max(1, static_cast<int>(std::lround(Screen::width() * renderScale)));
     const int scaledH = std::max(1, static_cast<int>(std::lround(Screen::height() * renderScale)));
     const bool scaled = renderScale < 0.999f && !cameras.empty();
@@ -215,6 +225,9 @@ void Renderer::Render(Scene& scene)
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
+    if (finish) glFinish();
+    stats_.seconds3d = SecondsSince(started);
+    const auto overlaysStarted = std::chrono::steady_clock::now();
     // Overlays may add or remove overlays; run over a copy.
     auto overlays = overlays_;
     for (auto& o : overlays) {
@@ -224,6 +237,8 @@ void Renderer::Render(Scene& scene)
             Log::Error(std::string("Overlay failed: ") + e.what());
         }
     }
+    if (finish) glFinish();
+    stats_.overlaySeconds = SecondsSince(overlaysStarted);
 }
 
 void Renderer::DrawCamera(Camera& camera, Frame& frame)

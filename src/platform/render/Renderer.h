@@ -20,6 +20,8 @@ struct RenderStats {
     int triangles = 0;
     int shadowCasters = 0;
     int pointLights = 0;  // point lights lighting the last camera's picture
+    double seconds3d = 0.0;       // s spent drawing the cameras' pictures
+    double overlaySeconds = 0.0;  // s spent drawing the overlays (the widgets)
 };
 
 // The scene's renderer: each Render draws every active MeshRenderer,
@@ -62,6 +64,11 @@ public:
     // for every scene (the player's option).
     static float renderScale();
     static void SetRenderScale(float scale);
+
+    // When on, Render waits for the GPU after the cameras and after the overlays, so
+    // their times in the stats are the pictures' whole cost, not only the commands'
+    // (the frame-time overlay turns it on while shown).
+    static void SetFinishEachPart(bool on);
 
 private:
     struct Frame;

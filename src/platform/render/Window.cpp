@@ -182,6 +182,8 @@ bool Window::PumpEvents()
 
 void Window::SwapBuffers() { SDL_GL_SwapWindow(window_); }
 
+void Window::Finish() { glFinish(); }
+
 void Window::SetFullscreen(bool value)
 {
     if (offscreen_ || value == fullscreen_) return;

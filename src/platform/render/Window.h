@@ -52,6 +52,8 @@ public:
     void RequestClose() { closeRequested_ = true; }
 
     void SwapBuffers();
+    // Waits until the GPU has finished what was drawn so far (frame timing).
+    void Finish();
     bool fullscreen() const { return fullscreen_; }
     void SetFullscreen(bool value);
     void ToggleFullscreen() { SetFullscreen(!fullscreen_); }

@@ -50,6 +50,10 @@ public:
     void Draw(Scene& scene, Vec2 screenSize);
 
     const UIDrawStats& lastFrameStats() const { return stats_; }
+
+    // Lines drawn over everything in the screen's top-left corner, on a dark panel
+    // (the frame-time overlay); empty for none.
+    void SetCornerText(std::string text) { cornerText_ = std::move(text); }
     const UIFonts& fonts() const { return fonts_; }
 
 private:
@@ -63,6 +67,7 @@ private:
     bool backendUp_ = false;
     void* imgui_ = nullptr;  // ImGuiContext*
     UIDrawStats stats_;
+    std::string cornerText_;
 };
 
 }  // namespace wl
