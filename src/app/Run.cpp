@@ -255,9 +255,10 @@ int RunWindowed(const CommandLine& options, const std::string& sceneName)
         double last = 0.0;
         int64_t frame = 0;
     };
-    auto loop = std::make_shared<Loop>(Loop{options, std::move(window), std::move(uiDraw), std::move(slot)});
+    auto meter = std::make_unique<FrameMeter>(*window);
+    auto loop = std::make_shared<Loop>(
+        Loop{options, std::move(window), std::move(uiDraw), std::move(slot), std::move(meter)});
     loop->slot.CollectShots();
-    loop->meter = std::make_unique<FrameMeter>(*loop->window);
     loop->last = Time::realClock().Now();
     RunMainLoop(
         [loop] {
