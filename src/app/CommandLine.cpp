@@ -212,6 +212,20 @@ int ParseCommandLine(int argc, char** argv, CommandLine& out)
     app.add_flag("--json", out.json,
                  "With --headless --race: one JSON line with the result; in a window: one for every race played; "
                  "with a list: a JSON array");
+    app.add_option("--races", out.races,
+                   "With --headless --race: run N races in one process, with seeds --seed, --seed + 1, ...; "
+                   "one JSON line each")
+        ->type_name("N")
+        ->check(CLI::Range(1, kMaxRaces));
+    app.add_option("--batch", out.batchFile,
+                   "With --headless: run the races of FILE, one race's flags a line (--race --car --opponents "
+                   "--autopilot --driver --seed); one JSON line each")
+        ->type_name("FILE")
+        ->check(NonEmpty)
+        ->check(CLI::ExistingFile);
+    app.add_option("--jobs", out.jobs, "Threads for --races or --batch (default: one per core)")
+        ->type_name("J")
+        ->check(CLI::Range(1, kMaxJobs));
     app.add_flag("--list-tracks", out.listTracks, "List the tracks (id, scene, name, opponents) and exit");
     app.add_flag("--list-cars", out.listCars, "List the cars (garage position, name, mass, resistance) and exit");
     app.add_flag("--list-widgets", out.listWidgets, "List the widget names a script can use, scene by scene, and exit");
@@ -226,7 +240,11 @@ int ParseCommandLine(int argc, char** argv, CommandLine& out)
         needs("--car", out.raceCar.has_value(), !out.race.empty(), "--race");
         needs("--opponents", out.raceOpponents.has_value(), !out.race.empty(), "--race");
         needs("--driver", app.count("--driver") > 0, out.autopilot, "--autopilot");
-        needs("--json", out.json, !out.race.empty() || list || !out.headless, "--race or a list");
+        needs("--json", out.json, !out.race.empty() || list || !out.headless || !out.batchFile.empty(),
+              "--race or a list");
+        needs("--races", out.races.has_value(), out.headless && !out.race.empty(), "--headless and --race");
+        needs("--batch", !out.batchFile.empty(), out.headless && out.race.empty(), "--headless (and no --race)");
+        needs("--jobs", out.jobs > 0, out.races.has_value() || !out.batchFile.empty(), "--races or --batch");
     } catch (const CLI::CallForHelp& e) {
         return app.exit(e);
     } catch (const CLI::CallForVersion& e) {

@@ -9,6 +9,8 @@ namespace wl {
 inline constexpr int64_t kMaxFrames = 1'000'000;  // 0.02 s each: 5.5 h of game time
 inline constexpr int kMaxSide = 8192;             // pixels, a side of --size
 inline constexpr int kMaxOpponents = 32;          // cars on the grid besides the player's
+inline constexpr int kMaxRaces = 1'000'000;       // races of one batch
+inline constexpr int kMaxJobs = 1024;             // threads of one batch
 
 struct CommandLine {
     std::string dataDir;      // empty: $XDG_DATA_HOME/wreckline
@@ -27,6 +29,11 @@ struct CommandLine {
     bool autopilot = false;         // the player's car is driven through its buttons
     std::string driver = "expert";  // the autopilot's profile (--driver): expert, average, novice, rammer
     bool json = false;              // one JSON line (or array, for the lists) instead of text
+    // Batches of headless races, one JSON line each: --races N with the race flags
+    // (seeds S, S+1, …), or --batch FILE (one race's flags a line); --jobs threads.
+    std::optional<int> races;
+    std::string batchFile;
+    int jobs = 0;                   // 0: one per core
     std::string script;             // scripted input file (--script), empty: none
     bool verbose = false;           // echo every debug-log line to stderr, not only warnings and errors
     // Lists printed instead of running the game.

@@ -18,7 +18,8 @@ std::string Lower(std::string s)
     return s;
 }
 
-// TRACK is a track id, a race scene name or a track name (any case).
+}  // namespace
+
 int FindTrack(const std::string& wanted, const std::vector<TrackDefinition>& tracks)
 {
     const bool number = !wanted.empty() && std::all_of(wanted.begin(), wanted.end(), [](unsigned char c) { return std::isdigit(c); });
@@ -28,8 +29,6 @@ int FindTrack(const std::string& wanted, const std::vector<TrackDefinition>& tra
     }
     return 0;
 }
-
-}  // namespace
 
 std::string RaceSceneOf(const std::string& track)
 {

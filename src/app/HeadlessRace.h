@@ -1,7 +1,9 @@
 #pragma once
 #include "app/CommandLine.h"
+#include "scenes/TrackDefinition.h"
 
 #include <string>
+#include <vector>
 
 namespace wl {
 
@@ -11,6 +13,10 @@ namespace wl {
 // 2 for a track or car that doesn't exist, 1 when the race can't be run or a
 // finished race's result could not be stored.
 int RunHeadlessRace(const CommandLine& options);
+
+// The id of TRACK (a track id, a race scene name or a track name, any case) among
+// the tracks, or 0.
+int FindTrack(const std::string& track, const std::vector<TrackDefinition>& tracks);
 
 // The race scene of TRACK (id, scene or name), or empty with the reason printed on
 // stderr (the tracks there are, or why they can't be read).

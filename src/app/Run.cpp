@@ -1,5 +1,6 @@
 #include "app/Run.h"
 
+#include "app/Batch.h"
 #include "app/FrameMeter.h"
 #include "app/HeadlessRace.h"
 
@@ -312,6 +313,11 @@ int Run(const CommandLine& options)
         return code;
     }
 
+    if (options.headless && (options.races || !options.batchFile.empty())) {
+        int code = RunBatch(options, std::cout);
+        Log::Shutdown();
+        return code;
+    }
     if (!options.race.empty() && options.headless && options.screenshot.empty() && options.script.empty()) {
         int code = RunHeadlessRace(options);
         Log::Shutdown();
