@@ -3,7 +3,7 @@
 
 namespace wl {
 
-// Smooth chase camera whose readout is "Speed:<n> Kph" and "Health:<h>%".
+// Smooth chase camera whose readout is "Speed:<n> km/h" and "Health:<h>%".
 class CameraFallow2 : public SmoothChaseCamera {
 protected:
     void WriteReadout() override;

@@ -5,7 +5,7 @@ namespace wl {
 
 class Slider;
 
-// Smooth chase camera whose readout is "Speed:<n> Kph", "<h>%" and the health
+// Smooth chase camera whose readout is "Speed:<n> km/h", "<h>%" and the health
 // and boost bars.
 class CameraFollow : public SmoothChaseCamera {
 public:

@@ -32,7 +32,7 @@ int HealthNumber(int percent) { return percent < 0 ? 0 : percent; }
 void WriteSpeed(Text* label, const WheelVehicle* vehicle, std::string_view prefix)
 {
     if (label && vehicle) {
-        label->text = std::string(prefix) + std::to_string(SpeedNumber(vehicle->speed)) + " Kph";
+        label->text = std::string(prefix) + std::to_string(SpeedNumber(vehicle->speed)) + " km/h";
         return;
     }
     Clear(label);

@@ -17,7 +17,7 @@ int SpeedNumber(float kmh);
 // Health percentage as the labels show it: negative reads 0.
 int HealthNumber(int percent);
 
-// Writes prefix + speed + " Kph" when both the label and the vehicle exist;
+// Writes prefix + speed + " km/h" when both the label and the vehicle exist;
 // otherwise empties a label that is not empty already.
 void WriteSpeed(Text* label, const WheelVehicle* vehicle, std::string_view prefix);
 // Writes prefix + health + "%" under the same rule; true when it wrote the text.

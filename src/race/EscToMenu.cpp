@@ -41,6 +41,14 @@ void EscToMenu::MakePause()
     }
 }
 
+void EscToMenu::Resume()
+{
+    if (!IsPause) return;
+    IsPause = false;
+    if (SlowPitch) IsPitched = false;
+    MakePause();
+}
+
 void EscToMenu::GoToGarage()
 {
     if (SlowTime) Time::SetTimeScale(1.f);

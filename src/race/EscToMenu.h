@@ -10,8 +10,9 @@ namespace wl {
 
 class AudioSource;
 
-// Escape pause: swaps the pause panel and the overlay and slows time (and sound)
-// to SlowTimeAmount instead of stopping it.
+// Escape pause: swaps its own slow-motion panel (PauseMenu here; not the pause
+// button's panel) and the overlay, and slows time (and sound) to SlowTimeAmount
+// instead of stopping it.
 class EscToMenu : public Component {
 public:
     GameObject* PauseMenu = nullptr;
@@ -29,6 +30,8 @@ public:
     void OnDestroy() override;
     void MakePause();
     void GoToGarage();
+    // Ends the slow motion as a second Escape would (its panel's RESUME).
+    void Resume();
 
 private:
     void ApplyPitch();

@@ -23,6 +23,9 @@ void FinishLine::OnTriggerEnter(Collider& other)
     if (entrant.CompareTag("Enemy") && !StaticVars::gameOver) {
         Log::Info("Pasando Enemy");
         Require(chronometer, "FinishLine.chronometer").time -= kPenalty;
+        // "Opponent3 Hornet" is the Hornet.
+        const auto space = entrant.name.find(' ');
+        onPenalty.Invoke(space == std::string::npos ? entrant.name : entrant.name.substr(space + 1));
     }
 }
 

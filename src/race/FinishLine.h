@@ -1,5 +1,8 @@
 #pragma once
 #include "platform/core/Component.h"
+#include "platform/ui/Event.h"
+
+#include <string>
 
 namespace wl {
 
@@ -16,6 +19,9 @@ public:
     void Start() override;
     void OnTriggerEnter(Collider& other) override;
     void RaceComplete();
+
+    // Fired with the opponent's name when one takes kPenalty off the clock.
+    Event<const std::string&> onPenalty;
 };
 
 }  // namespace wl

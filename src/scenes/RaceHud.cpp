@@ -57,9 +57,9 @@ void BuildRig(Scene& scene, GameObject& carSpawnGO, RaceHud& hud)
 // A bar of 0..100: a dark trough with a coloured fill stretched to the value.
 Slider& Gauge(Scene& scene, Transform& parent, const std::string& name, Vec2 position, Vec4 fillColor)
 {
-    auto& go = ui::Widget(scene, parent, name, {0.f, 1.f}, position, {108, 20});
+    auto& go = ui::Widget(scene, parent, name, {0.f, 1.f}, position, {78, 14});
     ui::AddImage(go, kGaugeBack, "panel").raycastTarget = false;
-    auto& fill = ui::Stretch(scene, go.transform(), name + "Fill", {3, 3}, {-3, -3});
+    auto& fill = ui::Stretch(scene, go.transform(), name + "Fill", {2, 2}, {-2, -2});
     ui::AddImage(fill, fillColor, "panel").raycastTarget = false;
     auto& slider = go.AddComponent<Slider>();
     slider.minValue = 0.f;
@@ -82,17 +82,19 @@ void BuildReadouts(Scene& scene, Transform& canvas, RaceHud& hud)
 {
     // Gauges top left under the minimap, clear of the clock and the pause button;
     // the speed at the bottom between the thumbs.
-    auto& panel = ui::Widget(scene, canvas, "HudGauges", {0.f, 1.f}, {20, -250}, {220, 90});
+    // (dp) Under the minimap in the top-left corner; the speed at the bottom centre,
+    // between the thumbs' buttons.
+    auto& panel = ui::Widget(scene, canvas, "HudGauges", {0.f, 1.f}, {8, -120}, {140, 50});
     ui::AddImage(panel, Palette::Panel, "panel").raycastTarget = false;
-    hud.healthState = &Label(scene, panel.transform(), "HealthState", {0.f, 1.f}, {12, -8}, {90, 34}, 24);
-    hud.healthQuantity = &Gauge(scene, panel.transform(), "HealthQuantity", {100, -15}, kHealthColor);
-    auto& boostLabel = Label(scene, panel.transform(), "BoostLabel", {0.f, 1.f}, {12, -50}, {90, 30}, 17);
+    hud.healthState = &Label(scene, panel.transform(), "HealthState", {0.f, 1.f}, {6, -4}, {52, 20}, 14);
+    hud.healthQuantity = &Gauge(scene, panel.transform(), "HealthQuantity", {58, -7}, kHealthColor);
+    auto& boostLabel = Label(scene, panel.transform(), "BoostLabel", {0.f, 1.f}, {6, -26}, {52, 20}, 12);
     boostLabel.text = "BOOST";
-    hud.boostQuantity = &Gauge(scene, panel.transform(), "BoostQuantity", {100, -55}, kBoostColor);
+    hud.boostQuantity = &Gauge(scene, panel.transform(), "BoostQuantity", {58, -29}, kBoostColor);
 
-    auto& speed = ui::Widget(scene, canvas, "SpeedPanel", {0.5f, 0.f}, {0, 24}, {250, 76});
+    auto& speed = ui::Widget(scene, canvas, "SpeedPanel", {0.5f, 0.f}, {0, 8}, {124, 40});
     ui::AddImage(speed, Palette::Panel, "panel").raycastTarget = false;
-    hud.speedometer = &Label(scene, speed.transform(), "Speedometer", {0.5f, 0.5f}, {0, 0}, {240, 70}, 46);
+    hud.speedometer = &Label(scene, speed.transform(), "Speedometer", {0.5f, 0.5f}, {0, 0}, {120, 36}, 22);
     hud.speedometer->alignment = TextAnchor::MiddleCenter;
 }
 
@@ -134,9 +136,9 @@ void BuildMiniMap(Scene& scene, Transform& canvas, RaceHud& hud)
     arrowGo.AddComponent<MeshRenderer>(ArrowMesh(), material).castShadows = false;
     hud.miniMapArrow = &arrowGo.AddComponent<MiniMapArrow>();
 
-    auto& frame = ui::Widget(scene, canvas, "MiniMap", {0.f, 1.f}, {20, -20}, {220, 220});
+    auto& frame = ui::Widget(scene, canvas, "MiniMap", {0.f, 1.f}, {8, -8}, {104, 104});
     ui::AddImage(frame, Palette::Panel, "panel").raycastTarget = false;
-    auto& view = ui::Stretch(scene, frame.transform(), "MiniMapView", {5, 5}, {-5, -5});
+    auto& view = ui::Stretch(scene, frame.transform(), "MiniMapView", {3, 3}, {-3, -3});
     hud.miniMapView = &ui::AddImage(view, Vec4(1.f), kMiniMapSprite);
     hud.miniMapView->raycastTarget = false;
 }

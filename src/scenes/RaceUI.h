@@ -2,7 +2,10 @@
 
 namespace wl {
 
+class Button;
 class Chronometer;
+class EscToMenu;
+class PenaltyNotice;
 class Countdown;
 class GameController;
 class GameObject;
@@ -26,7 +29,12 @@ struct RaceUI {
     GameObject* raceCompleteUI = nullptr;
     RaceComplete* raceComplete = nullptr;  // the scene sets its vehicle search, opponents, trackId, dbManager
     GameObject* pauseMenu = nullptr;
+    GameObject* slowMotionMenu = nullptr;  // the Escape slow motion's own controls
     Pause* pause = nullptr;
+    EscToMenu* escToMenu = nullptr;
+    Button* pauseOptions = nullptr;
+    GameObject* drivingButtons = nullptr;  // the six touch buttons (hidden on desktop until a touch)
+    PenaltyNotice* penaltyNotice = nullptr;
     GameController* gameController = nullptr;
 };
 

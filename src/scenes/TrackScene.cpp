@@ -24,6 +24,7 @@
 #include "race/CarSpawn.h"
 #include "race/RaceCars.h"
 #include "race/FinishLine.h"
+#include "race/PenaltyNotice.h"
 #include "race/Opponents.h"
 #include "race/RaceComplete.h"
 #include "samples/BrakeLight.h"
@@ -225,6 +226,10 @@ void BuildFinish(Scene& scene, Transform& root, const TrackDefinition& track, co
     trigger.SetIsTrigger(true);
     auto& finish = go.AddComponent<FinishLine>();
     finish.ChronometerUI = out.ui.chronometerUI;
+    PenaltyNotice* notice = out.ui.penaltyNotice;
+    finish.onPenalty.AddListener([notice](const std::string& name) {
+        if (notice) notice->Show(name, FinishLine::kPenalty);
+    });
     out.finishLine = &finish;
 
     GameObject& gate = scene.CreateGameObject("FinishGate", &root);

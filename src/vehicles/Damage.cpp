@@ -3,6 +3,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/core/Require.h"
+#include "flags/StaticVars.h"
 #include "vehicles/CollisionForce.h"
 #include "vehicles/HealthText.h"
 #include "vehicles/WheelVehicle.h"
@@ -23,6 +24,9 @@ void Damage::Start()
 void Damage::OnCollisionEnter(const Collision& collision)
 {
     if (!(health > 0.f)) return;  // already destroyed
+    // Once an outcome is shown the race is over: what the result card says about
+    // the car's health stays true.
+    if (StaticVars::gameOver) return;
     const float force = CollisionForce(collision);
     if (force > 0.f) {
         ChangeHealth(force);

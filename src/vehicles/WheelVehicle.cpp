@@ -114,7 +114,12 @@ void WheelVehicle::FixedUpdate()
     if (handbrake || manualHandbrake) HoldAllWheels(kIdleMotorTorque);
     if (!StaticVars::start) return;
     if (StaticVars::OutOfTime || StaticVars::RaceComplete) {
+        // The race is over: brakes on, wheels straight, no boost; nothing drives the car.
         HoldAllWheels(kIdleMotorTorque);
+        steering = 0.f;
+        throttle = 0.f;
+        boosting = false;
+        for (WheelCollider* w : turnWheel) w->steerAngle = 0.f;
         return;
     }
     if (destroyed) {

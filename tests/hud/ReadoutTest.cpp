@@ -54,11 +54,11 @@ TEST(RigReadout, LabelsAndGaugesFollowTheCarEveryPhysicsStep)
         float boostGauge;
     };
     const Case cases[] = {
-        {{87.9f, 80, 5.f, 10.f}, "87 Kph", "80%", 80.f, 50.f},
-        {{-12.7f, -12, 0.f, 10.f}, "-12 Kph", "0%", 0.f, 0.f},  // the 0..100 gauge shows empty
-        {{0.99f, 100, 10.f, 10.f}, "0 Kph", "100%", 100.f, 100.f},
-        {{-0.99f, 0, 2.5f, 5.f}, "0 Kph", "0%", 0.f, 50.f},
-        {{200.f, 37, 3.f, 0.f}, "200 Kph", "37%", 37.f, 0.f},  // no tank: empty, not a division by zero
+        {{87.9f, 80, 5.f, 10.f}, "87 km/h", "80%", 80.f, 50.f},
+        {{-12.7f, -12, 0.f, 10.f}, "-12 km/h", "0%", 0.f, 0.f},  // the 0..100 gauge shows empty
+        {{0.99f, 100, 10.f, 10.f}, "0 km/h", "100%", 100.f, 100.f},
+        {{-0.99f, 0, 2.5f, 5.f}, "0 km/h", "0%", 0.f, 50.f},
+        {{200.f, 37, 3.f, 0.f}, "200 km/h", "37%", 37.f, 0.f},  // no tank: empty, not a division by zero
     };
     for (const Case& c : cases) {
         Hold(world.car(), c.car);
@@ -170,27 +170,27 @@ TEST(ChaseReadout, EachChaseCameraWritesItsOwnTexts)
 
     Hold(world.car(), {57.9f, 80, 2.5f, 10.f});
     world.Step();
-    EXPECT_EQ(fallow2.speedometer->text, "Speed:57 Kph");
+    EXPECT_EQ(fallow2.speedometer->text, "Speed:57 km/h");
     EXPECT_EQ(fallow2.healthState->text, "Health:80%");
-    EXPECT_EQ(follow.speedometer->text, "Speed:57 Kph");
+    EXPECT_EQ(follow.speedometer->text, "Speed:57 km/h");
     EXPECT_EQ(follow.healthState->text, "80%");
     EXPECT_FLOAT_EQ(follow.healthQuantity->value(), 80.f);
     EXPECT_FLOAT_EQ(follow.boostQuantity->value(), 25.f);
-    EXPECT_EQ(lerp.speedometer->text, "Speed:57 Kph");
+    EXPECT_EQ(lerp.speedometer->text, "Speed:57 km/h");
 
     // A wrecked car reversing: texts clamp the health at 0, the bar gets it unchanged.
     Hold(world.car(), {-12.7f, -30, 0.f, 10.f});
     world.Step();
-    EXPECT_EQ(fallow2.speedometer->text, "Speed:-12 Kph");
+    EXPECT_EQ(fallow2.speedometer->text, "Speed:-12 km/h");
     EXPECT_EQ(fallow2.healthState->text, "Health:0%");
     EXPECT_EQ(follow.healthState->text, "0%");
     EXPECT_FLOAT_EQ(follow.healthQuantity->value(), -30.f);
-    EXPECT_EQ(lerp.speedometer->text, "Speed:-12 Kph");
+    EXPECT_EQ(lerp.speedometer->text, "Speed:-12 km/h");
 
     // The lerp camera only writes its readout while it follows.
     lerp.follow = false;
     Hold(world.car(), {33.3f, 80, 2.5f, 10.f});
     world.Step();
-    EXPECT_EQ(lerp.speedometer->text, "Speed:-12 Kph");
-    EXPECT_EQ(fallow2.speedometer->text, "Speed:33 Kph");
+    EXPECT_EQ(lerp.speedometer->text, "Speed:-12 km/h");
+    EXPECT_EQ(fallow2.speedometer->text, "Speed:33 km/h");
 }
