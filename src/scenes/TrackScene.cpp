@@ -354,7 +354,8 @@ void BuildOpponents(Scene& scene, const TrackDefinition& track, const TrackLayou
 void BindDrivingButtons(const RaceUI& ui)
 {
     for (const char* name : {"btnThrottle", "btnBrake", "btnLeft", "btnRight", "btnBoost", "btnHandbrake"}) {
-        Transform* t = ui.carUI ? ui.carUI->transform().Find(name) : nullptr;
+        Transform* t = ui.drivingButtons ? ui.drivingButtons->transform().Find(name) : nullptr;
+        if (!t && ui.carUI) t = ui.carUI->transform().Find(name);
         if (!t || t->gameObject().GetComponent<btnControl>()) continue;
         auto* button = t->gameObject().GetComponent<Button>();
         if (!button) continue;

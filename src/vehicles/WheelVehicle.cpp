@@ -19,6 +19,7 @@ namespace wl {
 
 namespace {
 
+constexpr float kRaceOverStopRate = 2.f;        // 1/s: share of the ground speed taken off each second once the race is over
 constexpr float kIdleMotorTorque = 0.0001f;      // N·m, keeps the wheels awake without driving
 constexpr float kDestroyedMotorTorque = 5.f;     // N·m
 constexpr float kMsToKmh = 3.6f;
@@ -120,6 +121,10 @@ void WheelVehicle::FixedUpdate()
         throttle = 0.f;
         boosting = false;
         for (WheelCollider* w : turnWheel) w->steerAngle = 0.f;
+        // Locked wheels alone slide on for six seconds from top speed, into the
+        // barriers; the car is brought to rest within about three.
+        const Vec3 v = _rb->velocity();
+        _rb->AddForce(Vec3(-v.x, 0.f, -v.z) * kRaceOverStopRate, ForceMode::Acceleration);
         return;
     }
     if (destroyed) {

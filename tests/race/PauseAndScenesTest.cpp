@@ -6,6 +6,7 @@
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/UISystem.h"
 #include "race/EscToMenu.h"
 #include "race/MenuSound.h"
 #include "race/Pause.h"
@@ -111,7 +112,8 @@ TEST_F(PauseTest, EscapeSlowsTimeAndPitchThenRestoresThem)
     Input::SetKey("escape", false);
     EXPECT_TRUE(esc.IsPause);
     EXPECT_FLOAT_EQ(Time::timeScale(), 0.3f);
-    EXPECT_TRUE(S().Find("PauseMenu"));
+    EXPECT_TRUE(S().Find("SlowMotionMenu"));  // its own controls, not the pause panel
+    EXPECT_FALSE(S().Find("PauseMenu"));
     Frames(5);
     EXPECT_FLOAT_EQ(beep->pitch, 0.3f);  // set, not shrunk frame after frame
     Input::SetKey("escape", true);
@@ -126,7 +128,47 @@ TEST_F(PauseTest, EscapeSlowsTimeAndPitchThenRestoresThem)
     esc.IsPause = true;
     esc.MakePause();
     EXPECT_FLOAT_EQ(Time::timeScale(), 1.f);  // only the panels swap
-    EXPECT_TRUE(S().Find("PauseMenu"));
+    EXPECT_TRUE(S().Find("SlowMotionMenu"));
+}
+
+// Each panel's RESUME ends its own state, and GARAGE from either arrives at normal time.
+TEST_F(PauseTest, EscapeAndPausePanelsEachResumeAndLeaveAtNormalTime)
+{
+    auto escape = [] {
+        Input::SetKey("escape", true);
+        Frames(1);
+        Input::SetKey("escape", false);
+        Frames(1);
+    };
+    auto ui = [] { return &UIOf(S()); };
+    StaticVars::start = true;
+    escape();
+    ASSERT_TRUE(ui()->Click("BtnSlowResume"));
+    EXPECT_FALSE(S().FindObjectOfType<EscToMenu>()->IsPause);
+    EXPECT_FLOAT_EQ(Time::timeScale(), 1.f);
+    EXPECT_FALSE(S().Find("SlowMotionMenu"));
+    EXPECT_TRUE(S().Find("CarUI"));
+
+    escape();
+    ASSERT_TRUE(ui()->Click("BtnSlowGarage"));
+    Frames(1);
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "Garage");
+    EXPECT_FLOAT_EQ(Time::timeScale(), 1.f);
+
+    ASSERT_TRUE(SceneManager::LoadSceneNow("RaceSpine"));
+    Frames(1);
+    StaticVars::start = true;
+    ASSERT_TRUE(ui()->Click("BtnPause"));
+    EXPECT_FLOAT_EQ(Time::timeScale(), 0.f);
+    ASSERT_TRUE(ui()->Click("BtnResume"));
+    EXPECT_FLOAT_EQ(Time::timeScale(), 1.f);
+    EXPECT_FALSE(Pause::gameIsPaused);
+    ASSERT_TRUE(ui()->Click("BtnPause"));
+    ASSERT_TRUE(ui()->Click("BtnPauseGarage"));
+    Frames(1);
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "Garage");
+    EXPECT_FLOAT_EQ(Time::timeScale(), 1.f);
+    EXPECT_FALSE(Pause::gameIsPaused);
 }
 
 TEST_F(PauseTest, SceneChangeFadesInRealTimeAndLoadsAfterGameTime)
