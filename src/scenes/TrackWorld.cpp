@@ -78,7 +78,7 @@ public:
     }
 
 private:
-    static constexpr float kCell = 160.f;  // m
+    static constexpr float kCell = 120.f;  // m
     MeshBuilder& CellAt(Vec3 p)
     {
         return cells_[{static_cast<int>(std::floor(p.x / kCell)), static_cast<int>(std::floor(p.z / kCell))}];
@@ -236,7 +236,7 @@ struct World {
     Transform& root;
     const Roadside& r;
     Dice dice;
-    Batch lit{"Scenery", VertexColoured(ShaderType::Standard, "Scenery")};
+    Batch lit{"Scenery", VertexColoured(ShaderType::Standard, "Scenery"), false};
     Batch glow{"SceneryLights", VertexColoured(ShaderType::Unlit, "SceneryLights"), false};
     Batch far{"Horizon", VertexColoured(ShaderType::Standard, "Horizon", 0.f), false};
     TrackWorldLook look;
@@ -520,22 +520,24 @@ void BuildScrapyard(World& w)
     w.look.dustAmount = 0.6f;
     w.Ground(Rgb(0.33f, 0.28f, 0.23f), 0.25f, 48.f);
 
-    // Oil stains on the yard and on the road.
-    auto stainMaterial = std::make_shared<Material>(ShaderType::Transparent, Vec4(0.03f, 0.025f, 0.02f, 0.8f), "OilStains");
-    stainMaterial->SetTexture("_MainTex", ProceduralTextures::SoftSpot(64));
-    Batch stains("OilStains", stainMaterial, false);
-    for (float s = 6.f; s < r.length; s += 9.f) {
+    // Oil stains on the yard and on the road: flat dark patches just above the
+    // ground (opaque, so they cost no blending and join the scenery's meshes).
+    for (float s = 6.f; s < r.length; s += 14.f) {
         const float lateral = w.dice.Range(-r.edge - 20.f, r.edge + 20.f);
-        const TrackFrame f = r.Frame(s);
         const bool onRoad = std::fabs(lateral) < r.layout.halfRoad();
-        const Vec3 at = r.Beside(s, lateral) + Vec3(0.f, onRoad ? 0.03f : -0.22f, 0.f);
+        const Vec3 at = r.Beside(s, lateral) + Vec3(0.f, onRoad ? 0.02f : -0.23f, 0.f);
         if (!onRoad && !r.Clear(at, 0.f, -0.5f)) continue;
-        const float sx = w.dice.Range(0.8f, 2.6f), sz = w.dice.Range(0.8f, 3.2f);
+        const float sx = w.dice.Range(0.6f, 1.8f), sz = w.dice.Range(0.8f, 2.4f);
+        std::vector<Vec3> rim;
+        for (int k = 0; k < 8; ++k) {
+            const float a = 6.2831853f * static_cast<float>(k) / 8.f;
+            rim.push_back(Vec3(std::cos(a) * sx * w.dice.Range(0.75f, 1.f), 0.f, std::sin(a) * sz * w.dice.Range(0.75f, 1.f)));
+        }
         MeshBuilder stain;
-        stain.AddFlatQuad({-sx, 0.f, -sz}, {-sx, 0.f, sz}, {sx, 0.f, sz}, {sx, 0.f, -sz});
-        stains.Add(stain, at, Roadside::Heading(f) + w.dice.Range(0.f, 180.f));
+        stain.color = Rgb(0.05f, 0.045f, 0.04f);
+        stain.AddConvexPolygon(rim, Vec3(0.f, -1.f, 0.f));
+        w.lit.Add(stain, at, w.dice.Range(0.f, 180.f));
     }
-    stains.Build(w.scene, w.root);
 
     // Heaps of crushed cars in faded and rusty colours, and piles of tyres.
     const Vec4 faded[] = {Rgb(0.5f, 0.26f, 0.14f), Rgb(0.3f, 0.36f, 0.45f), Rgb(0.52f, 0.2f, 0.16f),
@@ -544,10 +546,10 @@ void BuildScrapyard(World& w)
     for (const Vec4& c : faded) wrecks.push_back(worldprops::CrushedCar(c));
     for (float s = 8.f; s < r.length; s += 20.f)
         for (int side : {-1, 1}) {
-            if (w.dice.Next() < 0.3f) continue;
+            if (w.dice.Next() < 0.45f) continue;
             const Vec3 centre = r.Beside(s, side * (r.edge + w.dice.Range(7.f, 22.f))) - Vec3(0.f, 0.25f, 0.f);
             if (!r.Clear(centre, 6.f)) continue;
-            const int layers = 2 + w.dice.Pick(4);
+            const int layers = 2 + w.dice.Pick(3);
             for (int layer = 0; layer < layers; ++layer) {
                 const int count = std::max(1, 5 - layer);
                 const float spread = 4.5f - layer * 0.9f;
@@ -623,6 +625,7 @@ TrackWorldLook BuildTrackWorld(Scene& scene, Transform& root, const TrackDefinit
     case WorldTheme::Scrapyard: BuildScrapyard(w); break;
     }
     w.Build();
+    if (w.look.dustAmount > 0.f) w.look.dustMaterial = std::make_shared<Material>(ShaderType::Transparent, Vec4(1.f), "Dust");
     if (w.look.night) {
         w.look.carLamps = VertexColoured(ShaderType::Unlit, "CarLamps");
         w.look.headlightPool = std::make_shared<Material>(ShaderType::Glow, Vec4(1.f, 0.92f, 0.75f, 0.7f), "HeadlightPool");
@@ -651,12 +654,12 @@ void DressCarForWorld(Scene& scene, GameObject& car, const TrackWorldLook& look,
             light.shadows = false;
         }
     }
-    if (look.dustAmount > 0.f) {
+    if (look.dustAmount > 0.f && look.dustMaterial) {
         GameObject& go = scene.CreateGameObject("Dust", &car.transform());
         go.transform().SetLocalPosition({0.f, 0.3f, -length * 0.5f});
         go.transform().SetLocalRotation(math::Euler(-20.f, 180.f, 0.f));
         auto& renderer = go.AddComponent<ParticleRenderer>();
-        renderer.material = std::make_shared<Material>(ShaderType::Transparent, Vec4(1.f), "Dust");
+        renderer.material = look.dustMaterial;
         auto& ps = go.AddComponent<ParticleSystem>();
         ps.main.startLifetime = 1.6f;
         ps.main.startSpeed = 1.2f;

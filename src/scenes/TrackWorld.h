@@ -18,6 +18,7 @@ struct TrackWorldLook {
     std::shared_ptr<Material> headlightPool;   // Glow: the pool of light ahead of a car
     Vec3 dust{0.f};                            // colour of the dust cars raise (alpha 0: none)
     float dustAmount = 0.f;
+    std::shared_ptr<Material> dustMaterial;    // every car's dust, drawn in one call
 };
 
 // Builds the world around a track from its `world` data: the sun or moon, the sky

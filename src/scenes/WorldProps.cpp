@@ -211,12 +211,11 @@ MeshBuilder CrushedCar(Vec4 color)
 {
     MeshBuilder b;
     b.color = color;
-    b.AddChamferBox(Vec3(0.f, 0.3f, 0.f), Vec3(1.8f, 0.6f, 4.f), 0.12f);
+    b.AddBox(Vec3(0.f, 0.3f, 0.f), Vec3(1.8f, 0.6f, 4.f));
     b.color = Shade(color, 0.55f);
-    b.AddChamferBox(Vec3(0.08f, 0.72f, -0.2f), Vec3(1.4f, 0.24f, 1.9f), 0.06f);  // the squashed cabin
+    b.AddBox(Vec3(0.08f, 0.72f, -0.2f), Vec3(1.4f, 0.24f, 1.9f));  // the squashed cabin
     b.color = kRubber;
-    for (float x : {-0.92f, 0.92f})
-        for (float z : {-1.3f, 1.3f}) b.AddCylinder(Vec3(x - 0.07f, 0.3f, z), math::Right, 0.3f, 0.14f, 7);
+    for (float z : {-1.3f, 1.3f}) b.AddBox(Vec3(0.f, 0.24f, z), Vec3(1.9f, 0.48f, 0.6f));  // wheels, flattened too
     return b;
 }
 

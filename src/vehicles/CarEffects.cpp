@@ -6,6 +6,9 @@
 #include "vehicles/DestroyParticleSystem.h"
 #include "vehicles/effects/ParticleSystem.h"
 
+#include <map>
+#include <string>
+
 namespace wl::careffects {
 
 namespace {
@@ -17,7 +20,12 @@ ParticleSystem& Emitter(Scene& scene, GameObject& parent, const char* name, Vec3
     go.transform().SetLocalPosition(localPosition);
     go.transform().SetLocalRotation(localRotation);
     auto& renderer = go.AddComponent<ParticleRenderer>();
-    renderer.material = std::make_shared<Material>(shader, Vec4(1.f));
+    // One material per kind of effect for every car, so the renderer draws each
+    // kind in one call.
+    static std::map<std::string, std::shared_ptr<Material>, std::less<>> shared;
+    auto& material = shared[name];
+    if (!material) material = std::make_shared<Material>(shader, Vec4(1.f), name);
+    renderer.material = material;
     renderer.renderMode = mode;
     auto& ps = go.AddComponent<ParticleSystem>();
     ps.main.playOnAwake = false;

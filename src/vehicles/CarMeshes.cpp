@@ -9,6 +9,8 @@
 #include "platform/render/mesh/CarParts.h"
 #include "platform/render/mesh/MeshBuilder.h"
 
+#include <cmath>
+
 namespace wl::carmesh {
 
 std::shared_ptr<Material> Paint(Vec3 linearRgb)
@@ -45,10 +47,32 @@ void AttachSpoiler(GameObject& object, int style, const CarBodyShape& shape, std
 Light& AttachNeon(GameObject& object, const CarBodyShape& shape, std::shared_ptr<Material> neon)
 {
     Scene& scene = object.scene();
+    // The pool: full colour under the car, fading out over a metre and a half round
+    // it (the cookie's middle inside, its rim outside).
     MeshBuilder pool;
-    const float hw = shape.width * 0.5f + 0.7f, hl = shape.length * 0.5f + 0.6f;
     const float y = 0.05f;  // just above the ground the car stands on
-    pool.AddFlatQuad({-hw, y, -hl}, {-hw, y, hl}, {hw, y, hl}, {hw, y, -hl});
+    const float iw = shape.width * 0.5f + 0.15f, il = shape.length * 0.5f + 0.1f, fade = 1.5f;
+    const Vec2 centre(0.5f);
+    Vec3 inner[8], outer[8];
+    Vec2 rim[8];
+    for (int k = 0; k < 8; ++k) {
+        const float a = glm::radians(45.f * static_cast<float>(k));
+        const Vec2 d(std::cos(a), std::sin(a));
+        const Vec2 box(d.x > 0.3f ? 1.f : d.x < -0.3f ? -1.f : 0.f, d.y > 0.3f ? 1.f : d.y < -0.3f ? -1.f : 0.f);
+        inner[k] = Vec3(box.x * iw, y, box.y * il);
+        outer[k] = inner[k] + Vec3(box.x, 0.f, box.y) * fade;
+        rim[k] = centre + glm::normalize(box) * 0.47f;
+    }
+    // The neon material is double-sided: the winding needn't face up.
+    const uint32_t middle = pool.AddVertex(Vec3(0.f, y, 0.f), math::Up, centre);
+    for (int k = 0; k < 8; ++k) {
+        const int n = (k + 1) % 8;
+        const uint32_t a = pool.AddVertex(inner[k], math::Up, centre), b = pool.AddVertex(outer[k], math::Up, rim[k]);
+        const uint32_t c = pool.AddVertex(outer[n], math::Up, rim[n]), d = pool.AddVertex(inner[n], math::Up, centre);
+        pool.AddTriangle(a, b, c);
+        pool.AddTriangle(a, c, d);
+        pool.AddTriangle(middle, a, d);
+    }
     auto& poolObject = scene.CreateGameObject("NeonPool", &object.transform());
     poolObject.layer = object.layer;
     poolObject.AddComponent<MeshRenderer>(pool.Build("NeonPool"), neon).castShadows = false;

@@ -113,6 +113,7 @@ CarShell BuildShell(Scene& scene, const CarDefinition& car, const char* tag)
     auto& livery = root.AddComponent<CarLivery>();
     livery.paint = paint;
     livery.neon = std::make_shared<Material>(ShaderType::Glow, Vec4(1.f), "CarNeon");
+    livery.neon->doubleSided = true;
     GameObject& neonObject = scene.CreateGameObject("Neon", &root.transform());
     livery.neonLight = &carmesh::AttachNeon(neonObject, shape, livery.neon);
     livery.neonObject = &neonObject;

@@ -22,6 +22,8 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace wl {
 
@@ -84,11 +86,23 @@ struct GpuCache {
 
 GpuCache& Gpu() { return Engine::Current().Get<GpuCache>(); }
 
+// Textures sampled this frame, for RenderStats::textureBytes.
+std::unordered_set<const Texture*>& SampledTextures()
+{
+    static std::unordered_set<const Texture*> sampled;
+    return sampled;
+}
+
 void BindTexture(int unit, Texture* texture, Texture& fallback)
 {
     glActiveTexture(GL_TEXTURE0 + unit);
     GLuint id = texture ? texture->nativeHandle() : 0;
-    if (!id) id = fallback.nativeHandle();
+    Texture* used = texture;
+    if (!id) {
+        id = fallback.nativeHandle();
+        used = &fallback;
+    }
+    SampledTextures().insert(used);
     glBindTexture(GL_TEXTURE_2D, id);
 }
 
@@ -162,6 +176,7 @@ void Renderer::Render(Scene& scene)
     stats_ = {};
     if (!ContextAlive()) return;
     const auto started = std::chrono::steady_clock::now();
+    SampledTextures().clear();
 
     Frame frame;
     for (Light* l : scene.FindObjectsOfType<Light>()) {
@@ -218,6 +233,10 @@ void Renderer::Render(Scene& scene)
         glBlitFramebuffer(0, 0, scaledW, scaledH, 0, 0, Screen::width(), Screen::height(), GL_COLOR_BUFFER_BIT,
                           GL_LINEAR);
     }
+    // RGBA8 with a third more for mipmaps; the shadow map's 32-bit depth.
+    for (const Texture* t : SampledTextures())
+        stats_.textureBytes += static_cast<int64_t>(t->width()) * t->height() * 4 * 4 / 3;
+    stats_.textureBytes += static_cast<int64_t>(Gpu().shadowSize) * Gpu().shadowSize * 4;
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, Screen::width(), Screen::height());
@@ -259,8 +278,9 @@ void Renderer::DrawCamera(Camera& camera, Frame& frame)
     const Vec3 camPos = camera.transform().position();
     const Vec3 camFwd = camera.transform().forward();
 
-    // The point lights of this picture: those whose reach is in view, nearest first,
-    // at most kMaxPointLights.
+    // The point lights of this picture: those whose reach is in view, nearest to the
+    // camera first (the followed car's own lights always among them), at most
+    // kMaxPointLights.
     struct PointPick {
         float distance;
         Light* light;
@@ -270,7 +290,7 @@ void Renderer::DrawCamera(Camera& camera, Frame& frame)
         if (!camera.DrawsLayer(l->gameObject().layer)) continue;
         const Vec3 at = l->transform().position();
         if (!SphereVisible(planes, at, l->range)) continue;
-        picks.push_back({glm::distance(at, camPos) - l->range, l});
+        picks.push_back({glm::distance(at, camPos), l});
     }
     std::sort(picks.begin(), picks.end(), [](const PointPick& a, const PointPick& b) { return a.distance < b.distance; });
     if (picks.size() > static_cast<size_t>(kMaxPointLights)) picks.resize(kMaxPointLights);
@@ -515,10 +535,20 @@ void Renderer::DrawCamera(Camera& camera, Frame& frame)
         else
             opaque.push_back(m);
     }
-    for (ParticleRenderer* p : frame.particles)
-        if (camera.DrawsLayer(p->gameObject().layer) && p->material)
-            blended.push_back({glm::dot(p->transform().position() - camPos, camFwd), nullptr, p, nullptr,
-                               p->material->renderQueue});
+    // Particle effects sharing a material are drawn together, where the nearest of
+    // them sorts.
+    std::unordered_map<const Material*, std::vector<ParticleRenderer*>> particleGroups;
+    std::unordered_map<const Material*, size_t> groupEntry;
+    for (ParticleRenderer* p : frame.particles) {
+        if (!camera.DrawsLayer(p->gameObject().layer) || !p->material) continue;
+        const float distance = glm::dot(p->transform().position() - camPos, camFwd);
+        particleGroups[p->material.get()].push_back(p);
+        auto [at, added] = groupEntry.try_emplace(p->material.get(), blended.size());
+        if (added)
+            blended.push_back({distance, nullptr, p, nullptr, p->material->renderQueue});
+        else
+            blended[at->second].distance = std::min(blended[at->second].distance, distance);
+    }
     for (TrailRenderer* t : frame.trails)
         if (camera.DrawsLayer(t->gameObject().layer))
             blended.push_back({glm::dot(t->mesh()->bounds().center() - camPos, camFwd), nullptr, nullptr, t,
@@ -544,20 +574,35 @@ void Renderer::DrawCamera(Camera& camera, Frame& frame)
         } else if (item.trail) {
             drawMesh(*item.trail->mesh(), *item.trail->material, Mat4(1.f), false);
         } else if (item.particles) {
-            ParticleRenderer& pr = *item.particles;
-            const Mat4 toWorld = pr.worldSpace ? Mat4(1.f) : pr.transform().localToWorldMatrix();
+            // Every particle effect with this material is drawn here, in one call:
+            // one-shot bursts (sparks, smoke puffs, debris) share their prefab's material.
+            Material& mat = *item.particles->material;
             std::vector<std::pair<float, const Billboard*>> order;
-            order.reserve(pr.particles.size());
-            for (const Billboard& b : pr.particles) {
-                const Vec3 w = Vec3(toWorld * Vec4(b.position, 1.f));
-                order.push_back({glm::dot(w - camPos, camFwd), &b});
+            std::vector<std::pair<const ParticleRenderer*, Mat4>> owners;
+            std::vector<size_t> ownerOf;
+            bool sort = false;
+            for (ParticleRenderer* pr : particleGroups[&mat]) {
+                const Mat4 toWorld = pr->worldSpace ? Mat4(1.f) : pr->transform().localToWorldMatrix();
+                owners.push_back({pr, toWorld});
+                sort = sort || pr->sortByDistance;
+                for (const Billboard& b : pr->particles) {
+                    const Vec3 w = Vec3(toWorld * Vec4(b.position, 1.f));
+                    order.push_back({glm::dot(w - camPos, camFwd), &b});
+                    ownerOf.push_back(owners.size() - 1);
+                }
             }
-            if (pr.sortByDistance)
-                std::stable_sort(order.begin(), order.end(), [](auto& a, auto& b) { return a.first > b.first; });
+            if (order.empty()) continue;
+            std::vector<size_t> index(order.size());
+            for (size_t i = 0; i < index.size(); ++i) index[i] = i;
+            if (sort)
+                std::stable_sort(index.begin(), index.end(), [&](size_t a, size_t b) { return order[a].first > order[b].first; });
             Mesh& m = gpu.scratch;
             m.vertices.clear();
             m.indices.clear();
-            for (auto& [dist, b] : order) {
+            for (size_t i : index) {
+                const Billboard* b = order[i].second;
+                const ParticleRenderer& pr = *owners[ownerOf[i]].first;
+                const Mat4& toWorld = owners[ownerOf[i]].second;
                 const Vec3 centre = Vec3(toWorld * Vec4(b->position, 1.f));
                 const float h = b->size * 0.5f;
                 Vec3 right = camRight, up = camUp;
@@ -593,7 +638,6 @@ void Renderer::DrawCamera(Camera& camera, Frame& frame)
                 m.indices.insert(m.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
             }
             m.MarkChanged();
-            Material& mat = *pr.material;
             ShaderProgram* p = use(mat.shader == ShaderType::Standard ? ShaderType::Unlit : mat.shader);
             if (!p) continue;
             applyMaterial(*p, mat);

@@ -2,6 +2,7 @@
 #include "platform/core/SceneSystem.h"
 #include "platform/render/RenderSettings.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -22,6 +23,7 @@ struct RenderStats {
     int pointLights = 0;  // point lights lighting the last camera's picture
     double seconds3d = 0.0;       // s spent drawing the cameras' pictures
     double overlaySeconds = 0.0;  // s spent drawing the overlays (the widgets)
+    int64_t textureBytes = 0;  // GPU memory of the textures the frame sampled (with mipmaps, and the shadow map)
 };
 
 // The scene's renderer: each Render draws every active MeshRenderer,
