@@ -89,7 +89,7 @@ GpuCache& Gpu() { return Engine::Current().Get<GpuCache>(); }
 // Textures sampled this frame, for RenderStats::textureBytes.
 std::unordered_set<const Texture*>& SampledTextures()
 {
-    static std::unordered_set<const Texture*> sampled;
+    thread_local std::unordered_set<const Texture*> sampled;
     return sampled;
 }
 
