@@ -14,6 +14,7 @@
 #include "garage/TuningMenu.h"
 #include "platform/audio/AudioClips.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/MusicPlayer.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/RigidBody.h"
@@ -76,6 +77,10 @@ Button& CenteredButton(Scene& scene, Transform& parent, const std::string& name,
 }
 
 namespace {
+
+// The garage theme plays under every menu screen.
+constexpr const char* kMenuMusic = "music/garage.ogg";
+
 
 using ui::Palette;
 
@@ -542,6 +547,7 @@ void BuildResultsBoard(Garage& g, Button& open)
 MenuFrame BuildMenuFrame(Scene& scene, const std::string& title, bool backdrop)
 {
     MenuFrame f;
+    scene.CreateGameObject("Music").AddComponent<MusicPlayer>().file = kMenuMusic;
     auto& soundGo = scene.CreateGameObject("MenuSound");
     auto& source = soundGo.AddComponent<AudioSource>();
     source.group = AudioGroup::UI;
@@ -590,6 +596,7 @@ void BuildGarageScene(Scene& scene)
     g.trackDefs = LoadTrackDefinitions(DefaultTracksFolder());
 
     g.store = &scene.CreateGameObject("DBManager").AddComponent<DBManager>();
+    scene.CreateGameObject("Music").AddComponent<MusicPlayer>().file = kMenuMusic;
     auto& soundGo = scene.CreateGameObject("MenuSound");
     auto& source = soundGo.AddComponent<AudioSource>();
     source.group = AudioGroup::UI;

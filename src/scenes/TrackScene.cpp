@@ -3,6 +3,7 @@
 #include "data/DBManager.h"
 #include "platform/audio/AudioClips.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/MusicPlayer.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/BoxCollider.h"
@@ -404,6 +405,8 @@ TrackScene BuildTrackScene(Scene& scene, const TrackDefinition& track, const Tra
     const TrackWorldLook world = BuildTrackWorld(scene, root.transform(), track, layout);
 
     out.ui = BuildRaceUI(scene);
+    // The two race themes take turns track by track.
+    scene.CreateGameObject("Music").AddComponent<MusicPlayer>().file = track.id % 2 == 1 ? "music/race1.ogg" : "music/race2.ogg";
     BindDrivingButtons(out.ui);
     BuildFinish(scene, root.transform(), track, layout, cars, out);
 
