@@ -11,6 +11,8 @@ if [ ! -d "$EM_CACHE/sysroot" ]; then
   cp -r "$(EM_CACHE= em-config CACHE)" "$EM_CACHE.tmp"
   mv "$EM_CACHE.tmp" "$EM_CACHE"
 fi
-acorn_dir="$(dpkg -L node-acorn | grep -m1 '/acorn/package.json$')"
+# (awk reads dpkg's whole list: a reader that stops early would fail the pipe.)
+acorn_dir="$(dpkg -L node-acorn | awk '/\/acorn\/package\.json$/ && !found { print; found = 1 }')"
+[ -n "$acorn_dir" ] || { echo "web: node-acorn is not installed (scripts/install-deps node-acorn)" >&2; return 1; }
 export NODE_PATH="$(dirname "$(dirname "$acorn_dir")")${NODE_PATH:+:$NODE_PATH}"
 unset acorn_dir

@@ -27,6 +27,7 @@
 #include "scenes/TrackSceneRace.h"
 #include "scenes/SceneList.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -267,7 +268,9 @@ int RunWindowed(const CommandLine& options, const std::string& sceneName)
             loop->meter->StartFrame();
             if (!loop->window->PumpEvents()) return false;
             const double now = Time::realClock().Now();
-            if (loop->slot.script) loop->slot.script->Tick(now - loop->last);
+            // A script waits as the game goes: below 3 frames a second a frame adds
+            // at most maximumDeltaTime of game time, and so of script time.
+            if (loop->slot.script) loop->slot.script->Tick(std::min(now - loop->last, double(Time::maximumDeltaTime)));
             SceneManager::Frame(now - loop->last);
             loop->last = now;
             loop->meter->Simulated();

@@ -37,7 +37,14 @@ const flags = [
 // Chromium refuses to start as root with its sandbox on; users run it as themselves.
 if (process.getuid?.() === 0) flags.unshift('--no-sandbox');
 const browser = spawn(chromium, flags, { stdio: ['ignore', 'ignore', 'pipe'] });
-const cleanup = () => { try { browser.kill(); } catch {} rmSync(profile, { recursive: true, force: true }); };
+let cleaned = false;
+const cleanup = () => {
+  if (cleaned) return;
+  cleaned = true;
+  try { browser.kill('SIGKILL'); } catch {}
+  // Chromium may still be writing its profile as it goes.
+  try { rmSync(profile, { recursive: true, force: true, maxRetries: 5 }); } catch {}
+};
 process.on('exit', cleanup);
 
 const wsUrl = await new Promise((resolve, reject) => {
