@@ -10,7 +10,9 @@
   function flagsFromQuery(search) {
     var q = new URLSearchParams(search);
     var args = ['--data-dir', DATA, '--log-file', '/tmp/wreckline.log', '--json',
-                '--size', Math.max(1, window.innerWidth) + 'x' + Math.max(1, window.innerHeight)];
+                '--size', Math.max(1, window.innerWidth) + 'x' + Math.max(1, window.innerHeight),
+                // A CSS pixel is a phone's density-independent pixel: 160 of them an inch.
+                '--dpi', String(160 * (window.devicePixelRatio || 1))];
     var script = q.get('script');
     if (script !== null) {
       if (!/^[A-Za-z0-9_-]+$/.test(script)) {

@@ -4,9 +4,12 @@
 // for a drawn picture, and, after a reload, the reward kept in the saved database.
 //
 // node --experimental-websocket tests/web/browser-test.mjs --url http://127.0.0.1:PORT/ --out DIR
-//   [--chromium PATH] [--size WxH] [--scale DPR]
+//   [--chromium PATH] [--size WxH] [--scale DPR] [--layout 1]
 // Writes DIR/race.png, DIR/garage-reloaded.png and DIR/figures.json; exits 0 when
-// every check passes, 1 with the reasons otherwise.
+// every check passes, 1 with the reasons otherwise. With --layout 1 it only draws
+// the garage and a race at that size and pixel ratio (a phone's: --size 960x432
+// --scale 2.5 is 2400x1080 device pixels) into DIR/layout-garage.png and
+// DIR/layout-race.png, and checks the canvas has the device's pixels.
 import { spawn, execFileSync } from 'node:child_process';
 import { mkdtempSync, mkdirSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -143,6 +146,24 @@ try {
   await send('Page.enable');
   await send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: scale, mobile: false });
 
+  if (args.layout) {
+    await send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+    await send('Page.navigate', { url: `${baseUrl}index.html` });
+    await waitFor('the first frame', async () => (await frames()) > 0, 60000);
+    figures.canvas = await evaluate('[Module.canvas.width, Module.canvas.height].join("x")');
+    const want = `${Math.round(width * scale)}x${Math.round(height * scale)}`;
+    check(figures.canvas === want, `the canvas has the device's pixels (${figures.canvas}, want ${want})`);
+    await sleep(2500);
+    await screenshot(join(outDir, 'layout-garage.png'));
+    await send('Page.navigate', { url: `${baseUrl}index.html?race=1&autopilot=1&script=start-race` });
+    await waitFor('the race\'s first frame', async () => (await frames()) > 0, 60000);
+    await waitFor('the race under way', async () => (await frames()) > 40, 120000, 500);
+    await sleep(3000);
+    const shot = await screenshot(join(outDir, 'layout-race.png'));
+    check(pngColours(shot) > 150, 'the race is drawn at this size');
+    throw null;  // done: the figures are written below
+  }
+
   // A fresh profile: the first visit places the database; the script races.
   const raceUrl = `${baseUrl}index.html?script=browser-race&autopilot=1&seed=7`;
   await send('Page.navigate', { url: raceUrl });
@@ -153,8 +174,12 @@ try {
   await sleep(1000);
   await screenshot(join(outDir, 'garage.png'));
 
-  // The race is under way some 8 s into the script (garage, race scene, countdown).
-  await sleep(11000);
+  // The race is under way some 8 s into the script (garage, race scene, countdown);
+  // pictures of its start, for people to look at.
+  for (let i = 1; i <= 4; i++) {
+    await sleep(3000);
+    await screenshot(join(outDir, `race-start-${i}.png`));
+  }
   const f0 = await frames(), t0 = Date.now();
   await sleep(10000);
   figures.raceFps = Math.round(((await frames()) - f0) / ((Date.now() - t0) / 1000) * 10) / 10;
@@ -191,8 +216,8 @@ try {
   const problems = consoleLines.filter((l) => l.type === 'exception' || (l.type === 'error' && /\b(error|abort)/i.test(l.text)));
   check(problems.length === 0, `no exceptions or errors in the console${problems.length ? ':\n  ' + problems.map((p) => p.text).join('\n  ') : ''}`);
 } catch (e) {
-  check(false, e.message);
-  const tail = consoleLines.slice(-15).map((l) => `  [${l.type}] ${l.text}`).join('\n');
+  if (e !== null) check(false, e.message);
+  const tail = e === null ? '' : consoleLines.slice(-15).map((l) => `  [${l.type}] ${l.text}`).join('\n');
   if (tail) console.log(`the console's last lines:\n${tail}`);
 }
 writeFileSync(join(outDir, 'figures.json'), JSON.stringify(figures, null, 2) + '\n');
