@@ -23,6 +23,7 @@
 #include "platform/audio/SdlMixerBackend.h"
 #include "platform/ui/InputScript.h"
 #include "app/Lists.h"
+#include "scenes/OptionsPanel.h"
 #include "scenes/TrackScene.h"
 #include "scenes/TrackSceneRace.h"
 #include "scenes/SceneList.h"
@@ -198,6 +199,7 @@ int RunScreenshot(const CommandLine& options, const std::string& sceneName)
         return 1;
     }
     auto uiDraw = StartWidgetDrawing(options);
+    options::ApplyStored();  // the player's fullscreen, vsync, sound levels and 3-D scale
     auto slot = LoadScript(options);
     if (!slot.ok) return 2;
     slot.CollectShots();
@@ -240,6 +242,7 @@ int RunWindowed(const CommandLine& options, const std::string& sceneName)
         return 1;
     }
     auto uiDraw = StartWidgetDrawing(options);
+    options::ApplyStored();  // the player's fullscreen, vsync, sound levels and 3-D scale
     SdlMixerBackend::InstallDefault();
     auto slot = LoadScript(options);
     if (!slot.ok) return 2;

@@ -18,8 +18,12 @@ void CameraAttachTo::Reset(Transform& self, Transform* target, Vec3 targetOffset
 void CameraAttachTo::Update(Transform& self, Transform* target, Vec3 /*targetOffset*/, float /*deltaTime*/)
 {
     if (!target) return;
-    const Transform& anchor = attachTarget ? *attachTarget : *target;
-    self.SetPositionAndRotation(anchor.position(), anchor.rotation());
+    if (attachTarget) {
+        self.SetPositionAndRotation(attachTarget->position(), attachTarget->rotation());
+        return;
+    }
+    const Vec3 at = target->TransformPoint(offset);
+    self.SetPositionAndRotation(at, math::LookRotation(target->TransformPoint(lookAhead) - at));
 }
 
 }  // namespace wl

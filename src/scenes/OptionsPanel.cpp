@@ -1,7 +1,7 @@
 #include "scenes/OptionsPanel.h"
 
 #include "data/SettingsKeys.h"
-#include "platform/audio/AudioMix.h"
+#include "data/VolumeOptions.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Settings.h"
 #include "platform/render/Renderer.h"
@@ -42,7 +42,7 @@ int DefaultCamera() { return Stored(SettingsKeys::DefaultCamera, 0, 0, static_ca
 
 const std::vector<std::string>& CameraNames()
 {
-    static const std::vector<std::string> names = {"Chase", "Bumper", "Orbit", "Trackside", "Free"};
+    static const std::vector<std::string> names = {"Chase", "Locked chase", "Orbit", "Trackside", "Free"};
     return names;
 }
 
@@ -55,10 +55,7 @@ int CameraModeOf(int position)
 
 void ApplyStored()
 {
-    AudioMix::SetMasterLevel(MasterVolume() / 100.f);
-    AudioMix::SetLevel(AudioGroup::Effects, EffectsVolume() / 100.f);
-    AudioMix::SetLevel(AudioGroup::UI, EffectsVolume() / 100.f);
-    AudioMix::SetLevel(AudioGroup::Engine, EngineVolume() / 100.f);
+    VolumeOptions::Apply();
     if (Window* window = Window::Current()) {
         if (window->fullscreen() != Fullscreen()) window->SetFullscreen(Fullscreen());
         window->SetVsync(Vsync());

@@ -15,6 +15,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "scenes/OptionsPanel.h"
 #include "scenes/UiKit.h"
 
 namespace wl {
@@ -45,6 +46,7 @@ void BuildRig(Scene& scene, GameObject& carSpawnGO, RaceHud& hud)
     rigGo.AddComponent<AudioListener>();
 
     auto& rig = rigGo.AddComponent<VehicleCameraController>();
+    rig.mode = static_cast<VehicleCameraController::Mode>(options::CameraModeOf(options::DefaultCamera()));
     rig.carSpawnGO = &carSpawnGO;
     rig.speedometer = hud.speedometer;
     rig.healthState = hud.healthState;

@@ -64,7 +64,7 @@ void BuildCountdown(Scene& scene, RaceUI& r)
     auto& cd = holder.AddComponent<Countdown>();
     cd.goClip = AudioClips::Get("go");
     auto number = [&](const char* name, const char* text, Vec4 color) {
-        auto& go = ui::Banner(scene, holder.transform(), name, text, color, {0, 30}, {120, 120}, 80);
+        auto& go = ui::Banner(scene, holder.transform(), name, text, color, {0, -30}, {120, 120}, 80);
         go.GetComponent<Image>()->sprite = "circle";
         go.SetActive(false);
         return &go;
@@ -72,7 +72,7 @@ void BuildCountdown(Scene& scene, RaceUI& r)
     cd.number3 = number("Number3", "3", Palette::Danger);
     cd.number2 = number("Number2", "2", Palette::Accent);
     cd.number1 = number("Number1", "1", {0.95f, 0.85f, 0.15f, 1.f});
-    cd.go = &ui::Banner(scene, holder.transform(), "Go", "GO!", Palette::Good, {0, 30}, {200, 110}, 64);
+    cd.go = &ui::Banner(scene, holder.transform(), "Go", "GO!", Palette::Good, {0, -30}, {200, 110}, 64);
     cd.go->SetActive(false);
     r.countdown = &cd;
     r.startScreen->CountdownUI = &holder;
@@ -137,15 +137,17 @@ void BuildCarUI(Scene& scene, RaceUI& r)
     r.countdown->CarUI = &overlay;
 }
 
-// Two buttons side by side at the bottom centre of a panel.
+// Two buttons side by side at the bottom centre of a panel, above the HUD's speed.
+constexpr float kOutcomeButtons = 60.f;  // dp from the bottom
+
 void ButtonPair(Scene& scene, Transform& panel, const char* leftName, const char* leftText, const char* rightName,
                 const char* rightText, GameObject*& left, GameObject*& right)
 {
-    left = &ui::PlaceButton(scene, panel, leftName, leftText, kBottom, kBottom, {-150.f, kMargin + 8.f},
-                            {-6.f, kMargin + 8.f + ui::TouchSize})
+    left = &ui::PlaceButton(scene, panel, leftName, leftText, kBottom, kBottom, {-150.f, kOutcomeButtons},
+                            {-6.f, kOutcomeButtons + ui::TouchSize})
                 .gameObject();
-    right = &ui::PlaceButton(scene, panel, rightName, rightText, kBottom, kBottom, {6.f, kMargin + 8.f},
-                             {150.f, kMargin + 8.f + ui::TouchSize}, Palette::Accent)
+    right = &ui::PlaceButton(scene, panel, rightName, rightText, kBottom, kBottom, {6.f, kOutcomeButtons},
+                             {150.f, kOutcomeButtons + ui::TouchSize}, Palette::Accent)
                  .gameObject();
 }
 
@@ -177,7 +179,10 @@ void BuildRaceComplete(Scene& scene, RaceUI& r)
     RectTransform::Of(*rc.RaceCompleteImage)
         .SetOffsets(kTop, kTop, {-140.f, -kMargin - 52.f - 66.f}, {140.f, -kMargin - 60.f});
     rc.RaceCompleteImage->GetComponentInChildren<Text>()->fontSize = 34;
-    auto& sheet = ui::Place(scene, panel.transform(), "ResultSheet", kCentre, kCentre, {-150.f, -58.f}, {150.f, 30.f});
+    // The result lines above the buttons and the line that says when nothing was stored.
+    constexpr float sheetBottom = kOutcomeButtons + ui::TouchSize + 24.f;
+    auto& sheet = ui::Place(scene, panel.transform(), "ResultSheet", kBottom, kBottom, {-150.f, sheetBottom},
+                            {150.f, sheetBottom + 86.f});
     auto line = [&](const char* name, int i) {
         auto& go = ui::Place(scene, sheet.transform(), name, {0.f, 1.f}, {1.f, 1.f}, {8.f, -6.f - 20.f * (i + 1)},
                              {-8.f, -6.f - 20.f * i});
@@ -194,7 +199,7 @@ void BuildRaceComplete(Scene& scene, RaceUI& r)
     ButtonPair(scene, panel.transform(), "BtnCompleteGarage", "GARAGE", "BtnCompleteRestart", "RACE AGAIN",
                rc.BtnGoToGarage, rc.BtnRestart);
     auto& notSaved = ui::Place(scene, panel.transform(), "TxtNotSaved", {0.f, 0.f}, {1.f, 0.f},
-                               {16.f, kMargin + 8.f + ui::TouchSize + 4.f}, {-16.f, kMargin + 8.f + ui::TouchSize + 40.f});
+                               {16.f, kOutcomeButtons + ui::TouchSize + 2.f}, {-16.f, sheetBottom});
     rc.txtNotSaved = &ui::AddText(notSaved, "", ui::BodyTextSize);
     rc.txtNotSaved->color = Palette::Danger;
     notSaved.SetActive(false);
@@ -210,7 +215,7 @@ void BuildPauseMenu(Scene& scene, RaceUI& r)
 {
     auto& host = ui::Stretch(scene, r.canvas->transform(), "PauseControls");
     auto& menu = ui::FullScreen(scene, host.transform(), "PauseMenu");
-    ui::AddImage(menu, {0.f, 0.f, 0.f, 0.6f});
+    ui::AddImage(menu, {0.f, 0.f, 0.f, 0.9f});  // the stopped race dimmed right down behind the controls
     auto& area = ui::Stretch(scene, menu.transform(), "PauseArea");
     RectTransform::Of(area).ignoreSafeArea = false;
     Transform& m = area.transform();

@@ -108,6 +108,7 @@ TEST_F(GarageScene, BuyingATrackWithAnExactBalanceAndStartingItsRaceBehindAFade)
     EXPECT_FALSE(Race().btnStart->interactable);
     EXPECT_EQ(TextOf("TrackPrice"), "Price: 10000");
     ASSERT_TRUE(UI().Click("BtnBuyTrack"));
+    EXPECT_EQ(TextOf("TrackMessage"), "Bought the Quarry Run for 10,000 credits");
     EXPECT_EQ(TextOf("TxtCredits"), "Credits: 0");
     EXPECT_EQ(folders.QueryInt("select Bought from tracks where Id = 2"), 1);
     EXPECT_TRUE(Race().btnStart->interactable);
@@ -146,4 +147,37 @@ TEST_F(GarageScene, MenuButtonsClickAndLeaveThroughTheFade)
     EXPECT_TRUE(S().Find("MenuSound")->GetComponent<AudioSource>()->isPlaying());
     Frames(60);
     EXPECT_EQ(SceneManager::ActiveSceneName(), "Scores");
+}
+
+// A disabled control says why when pressed; the message goes with the shown item.
+TEST_F(GarageScene, DisabledButtonsSayWhyWhenPressed)
+{
+    Enter();  // 3000 credits, the Rustler owned, the first track bought
+    const auto message = [](const char* name) -> std::string {
+        GameObject* go = S().Find(name, true);
+        return go && go->activeSelf() ? go->GetComponent<Text>()->text : "";
+    };
+    ASSERT_TRUE(UI().Select("CarDropdown", 1));  // the Hornet, 8000
+    EXPECT_FALSE(UI().Click("BtnBuyCar"));
+    EXPECT_EQ(message("CarMessage"), "You need 5,000 more credits");
+    EXPECT_FALSE(UI().Click("BtnStartRace"));
+    EXPECT_EQ(message("TrackMessage"), "Buy the car first");
+
+    ASSERT_TRUE(UI().Select("CarDropdown", 3));  // the Ironclad GT, locked
+    EXPECT_EQ(message("CarMessage"), "");
+    EXPECT_FALSE(UI().Click("BtnStartRace"));
+    EXPECT_EQ(message("TrackMessage"), "Unlock the car first");
+
+    ASSERT_TRUE(UI().Select("CarDropdown", 0));
+    ASSERT_TRUE(UI().Select("TrackDropdown", 2));  // Neon Overpass, 20000
+    EXPECT_EQ(message("TrackMessage"), "");
+    EXPECT_FALSE(UI().Click("BtnBuyTrack"));
+    EXPECT_EQ(message("TrackMessage"), "You need 17,000 more credits");
+    EXPECT_FALSE(UI().Click("BtnStartRace"));
+    EXPECT_EQ(message("TrackMessage"), "Buy the track first");
+
+    // Disabled looks disabled: dark and see-through, not a shade off enabled.
+    const Vec4 tint = Race().btnBuyTrack->currentTint();
+    EXPECT_LT(tint.r, 0.5f);
+    EXPECT_LT(tint.a, 0.6f);
 }

@@ -100,7 +100,9 @@ TEST(CameraRig, AHotKeySelectsItsModeDirectly)
     world.PressKey("1");
     EXPECT_EQ(rig.mode, Mode::AttachTo);
     world.Step();
-    EXPECT_NEAR(glm::length(rig.transform().position() - world.carObject().transform().position()), 0.f, 1e-3f);
+    // Fixed to a point behind and above the car, never at (inside) the car itself.
+    const Vec3 point = world.carObject().transform().TransformPoint(rig.attachTo.offset);
+    EXPECT_NEAR(glm::length(rig.transform().position() - point), 0.f, 1e-3f);
     rig.SetEnabled(false);
     rig.NextCameraMode();  // ignored while the rig is off
     EXPECT_EQ(rig.mode, Mode::AttachTo);

@@ -4,7 +4,10 @@
 // targets of 48 dp, body text of 12 sp and button text of 14 sp.
 #include "RaceEnvironment.h"
 
+#include "data/SettingsKeys.h"
+#include "flags/StaticVars.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Settings.h"
 #include "platform/core/SceneManager.h"
 #include "platform/input/Input.h"
 #include "platform/render/Screen.h"
@@ -78,6 +81,11 @@ std::vector<std::string> Faults(const LayoutReport& report)
     return faults;
 }
 
+void Frames(int n)
+{
+    for (int i = 0; i < n; ++i) SceneManager::Frame(0.02);
+}
+
 struct Screenful {
     const char* name;
     const char* scene;
@@ -94,11 +102,6 @@ protected:
     }
     test::RaceEnvironment env;
 };
-
-void Frames(int n)
-{
-    for (int i = 0; i < n; ++i) SceneManager::Frame(0.02);
-}
 
 }  // namespace
 
@@ -117,6 +120,10 @@ TEST_P(ScreenLayout, FitsEverySize)
             Input::SetScreenSize(Vec2(size.width, size.height));
             Display::SetDpi(size.dpi);
             Display::SetSafeArea(safe);
+            // The driving buttons shown, as on a phone, so the HUD is checked against them.
+            Settings::SetInt(SettingsKeys::TouchControls, 1);
+            ASSERT_TRUE(SceneManager::LoadSceneNow("Boot"));
+            Frames(1);
             ASSERT_TRUE(SceneManager::LoadSceneNow(s.scene));
             Frames(3);
             if (s.open) s.open(UIOf(*SceneManager::ActiveScene()));
@@ -145,5 +152,41 @@ INSTANTIATE_TEST_SUITE_P(
         Screenful{"GarageOptions", "Garage", [](UISystem& ui) { ui.Click("BtnOptions"); }},
         Screenful{"Scores", "Scores", nullptr},
         Screenful{"SqlConsole", "SqlConsole", nullptr},
-        Screenful{"Credits", "Credits", nullptr}),
+        Screenful{"Credits", "Credits", nullptr},
+        Screenful{"RaceStart", "Track1", nullptr},
+        Screenful{"RaceDriving", "Track1", [](UISystem& ui) { ui.Click("BtnStart"); Frames(4 * 50); }},
+        Screenful{"RacePaused", "Track1", [](UISystem& ui) { ui.Click("BtnStart"); Frames(4 * 50); ui.Click("BtnPause"); }},
+        Screenful{"RacePausedOptions", "Track1",
+                  [](UISystem& ui) {
+                      ui.Click("BtnStart");
+                      Frames(4 * 50);
+                      ui.Click("BtnPause");
+                      ui.Click("BtnPauseOptions");
+                  }},
+        Screenful{"RaceSlowMotion", "Track1",
+                  [](UISystem& ui) {
+                      ui.Click("BtnStart");
+                      Frames(4 * 50);
+                      Input::SetKey("escape", true);
+                      Frames(1);
+                      Input::SetKey("escape", false);
+                  }},
+        Screenful{"RaceWrecked", "Track1",
+                  [](UISystem& ui) {
+                      ui.Click("BtnStart");
+                      Frames(6 * 50);  // after GO is gone
+                      StaticVars::playerDestroyed = true;
+                  }},
+        Screenful{"RaceOutOfTime", "Track1",
+                  [](UISystem& ui) {
+                      ui.Click("BtnStart");
+                      Frames(6 * 50);  // after GO is gone
+                      StaticVars::OutOfTime = true;
+                  }},
+        Screenful{"RaceComplete", "Track1",
+                  [](UISystem& ui) {
+                      ui.Click("BtnStart");
+                      Frames(6 * 50);  // after GO is gone
+                      StaticVars::RaceComplete = true;
+                  }}),
     [](const ::testing::TestParamInfo<Screenful>& info) { return std::string(info.param.name); });
