@@ -5,6 +5,7 @@
 #include "platform/render/Window.h"
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <filesystem>
 #include <memory>
@@ -36,6 +37,14 @@ inline std::filesystem::path UseBuiltGame(const std::string& dataFolderName)
     Paths::SetPersistentDataPath(data);
     Settings::Open(data / "settings.json");
     return data;
+}
+
+// The process's peak resident memory so far (MB).
+inline double PeakResidentMegabytes(int who = RUSAGE_SELF)
+{
+    rusage usage{};
+    getrusage(who, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;  // ru_maxrss is in KiB on Linux
 }
 
 }  // namespace wl::bench

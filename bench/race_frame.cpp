@@ -1,16 +1,20 @@
 // Frames of a race drawn offscreen at 1280x720 (Mesa llvmpipe here: the picture is
-// the CPU rasteriser's work): each track (the benchmark's argument), 7 opponents,
-// the player on autopilot. The CPU time per frame is split into simulation (the
-// scene's frame), 3-D rendering and widget drawing; reading the picture back after
-// each frame makes the rasteriser finish its work inside the measured frame. Per
-// frame it also reports what the phone budget counts: draw calls and triangles
-// (shadow pass included: shadow_casters), point lights and the texture memory the
-// frame samples. Phone budget: at most 300 draw calls and 300k triangles.
-#include "platform/core/Paths.h"
+// the CPU rasteriser's work), one benchmark per track: 7 opponents, the player on
+// autopilot, 150 frames once the race is running. Each frame's time is split into
+// simulation (the scene's frame), 3-D pictures, widgets and reading the picture
+// back (the "present": it makes the rasteriser finish the frame inside it); the GPU
+// is waited for after the 3-D pictures and after the widgets, so each part carries
+// its own rasterising. Per frame it also reports what the phone budget counts: draw
+// calls (3-D and widgets) and triangles (shadow pass included: shadow_casters),
+// point lights and the texture memory the frame samples; and the render scale and
+// the process's peak memory. Phone budget: at most 300 draw calls and 300k triangles.
+// The Dynamic variants let dynamic resolution (as the game runs it) settle the 3-D
+// scale for 60 fps first; LP_NUM_THREADS=2 in the environment gives a phone-class
+// rasteriser.
 #include "platform/core/Scene.h"
 #include "platform/core/Settings.h"
+#include "platform/render/DynamicResolution.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/Screen.h"
 #include "platform/render/Window.h"
 #include "platform/render/ui/UIRenderer.h"
 #include "platform/ui/UISystem.h"
@@ -28,73 +32,100 @@
 using namespace wl;
 
 namespace {
-double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
-}  // namespace
 
-static void RaceFrame1280x720(benchmark::State& state)
+double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+void RaceFrames(benchmark::State& state, bool dynamic)
 {
+    const int trackId = static_cast<int>(state.range(0));
     auto window = bench::OpenOffscreenWindow(state, 1280, 720);
     if (!window) return;
     std::string error;
     auto ui = UIRenderer::Create(&error);
     const auto data = bench::UseBuiltGame("wreckline-bench-race-frame");
     StaticVars::RestoreVars();
+    Renderer::SetRenderScale(1.f);
+    Renderer::SetFinishEachPart(true);
 
-    const int trackId = static_cast<int>(state.range(0));
-    Scene scene("Track" + std::to_string(trackId));
+    auto scene = std::make_unique<Scene>("Track" + std::to_string(trackId));
     TrackSceneOptions options;
     options.opponents = 7;
     options.autopilot = true;
     {
-        Scene::BuildScope build(scene);
-        BuildTrackScene(scene, LoadTrackById(trackId), options);
+        Scene::BuildScope build(*scene);
+        BuildTrackScene(*scene, LoadTrackById(trackId), options);
     }
-    Renderer& renderer = Renderer::Of(scene);
-    double uiSeconds = 0.0;
+    Renderer& renderer = Renderer::Of(*scene);
     renderer.AddOverlay([&](Scene& s) {
-        auto t0 = std::chrono::steady_clock::now();
         if (ui) ui->Draw(s, Vec2(1280.f, 720.f));
-        uiSeconds += Seconds(std::chrono::steady_clock::now() - t0);
     });
-    scene.Frame(0.02);
-    UIOf(scene).Click("BtnStart");
-    for (int i = 0; i < 200; ++i) scene.Frame(0.02);  // past the countdown, cars moving
+    scene->Frame(0.02);
+    UIOf(*scene).Click("BtnStart");
+    for (int i = 0; i < 200; ++i) scene->Frame(0.02);  // past the countdown, cars moving
 
-    double simSeconds = 0.0, drawSeconds = 0.0;
-    int64_t frames = 0;
-    double drawCalls = 0.0, triangles = 0.0, shadowCasters = 0.0, lights = 0.0, textureBytes = 0.0;
-    int maxDrawCalls = 0, maxTriangles = 0;
-    for (auto _ : state) {
-        auto t0 = std::chrono::steady_clock::now();
-        scene.Frame(0.02);
-        auto t1 = std::chrono::steady_clock::now();
-        scene.Render();
+    // One whole frame; its parts added to the sums.
+    struct Sums {
+        double sim = 0, render3d = 0, widgets = 0, present = 0, total = 0;
+        double drawCalls = 0, triangles = 0, shadowCasters = 0, lights = 0, textureBytes = 0;
+        int maxDrawCalls = 0, maxTriangles = 0;
+        int64_t frames = 0;
+    } sums;
+    auto frame = [&] {
+        const auto t0 = std::chrono::steady_clock::now();
+        scene->Frame(0.02);
+        const auto t1 = std::chrono::steady_clock::now();
+        scene->Render();
+        const auto t2 = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(window->ReadPixels());
-        auto t2 = std::chrono::steady_clock::now();
-        simSeconds += Seconds(t1 - t0);
-        drawSeconds += Seconds(t2 - t1);
-        ++frames;
+        const auto t3 = std::chrono::steady_clock::now();
         const RenderStats& stats = renderer.lastFrameStats();
-        drawCalls += stats.drawCalls;
-        triangles += stats.triangles;
-        shadowCasters += stats.shadowCasters;
-        lights += stats.pointLights;
-        textureBytes += static_cast<double>(stats.textureBytes);
-        maxDrawCalls = std::max(maxDrawCalls, stats.drawCalls);
-        maxTriangles = std::max(maxTriangles, stats.triangles);
+        sums.sim += Seconds(t1 - t0);
+        sums.render3d += stats.seconds3d;
+        sums.widgets += stats.overlaySeconds;
+        sums.present += Seconds(t3 - t2);
+        sums.total += Seconds(t3 - t0);
+        const int drawCalls = stats.drawCalls + (ui ? ui->lastFrameStats().drawCommands : 0);
+        sums.drawCalls += drawCalls;
+        sums.triangles += stats.triangles;
+        sums.shadowCasters += stats.shadowCasters;
+        sums.lights += stats.pointLights;
+        sums.textureBytes += static_cast<double>(stats.textureBytes);
+        sums.maxDrawCalls = std::max(sums.maxDrawCalls, drawCalls);
+        sums.maxTriangles = std::max(sums.maxTriangles, stats.triangles);
+        ++sums.frames;
+        return Seconds(t2 - t0);  // busy before the picture is read
+    };
+    if (dynamic) {
+        DynamicResolution resolution;
+        for (int i = 0; i < 240; ++i) Renderer::SetRenderScale(resolution.Update(frame(), Renderer::renderScale()));
+        sums = {};
     }
-    const double n = static_cast<double>(std::max<int64_t>(frames, 1));
-    state.counters["fps"] = n / (simSeconds + drawSeconds);
-    state.counters["sim_ms"] = 1000.0 * simSeconds / n;
-    state.counters["render3d_ms"] = 1000.0 * (drawSeconds - uiSeconds) / n;
-    state.counters["ui_ms"] = 1000.0 * uiSeconds / n;
-    state.counters["draw_calls"] = drawCalls / n;
-    state.counters["draw_calls_max"] = maxDrawCalls;
-    state.counters["triangles"] = triangles / n;
-    state.counters["triangles_max"] = maxTriangles;
-    state.counters["shadow_casters"] = shadowCasters / n;
-    state.counters["point_lights"] = lights / n;
-    state.counters["texture_MB"] = textureBytes / n / (1024.0 * 1024.0);
+    for (auto _ : state) frame();
+
+    const double n = static_cast<double>(std::max<int64_t>(sums.frames, 1));
+    state.counters["fps"] = n / sums.total;
+    state.counters["sim_ms"] = 1000.0 * sums.sim / n;
+    state.counters["render3d_ms"] = 1000.0 * sums.render3d / n;
+    state.counters["ui_ms"] = 1000.0 * sums.widgets / n;
+    state.counters["present_ms"] = 1000.0 * sums.present / n;
+    state.counters["draw_calls"] = sums.drawCalls / n;
+    state.counters["draw_calls_max"] = sums.maxDrawCalls;
+    state.counters["triangles"] = sums.triangles / n;
+    state.counters["triangles_max"] = sums.maxTriangles;
+    state.counters["shadow_casters"] = sums.shadowCasters / n;
+    state.counters["point_lights"] = sums.lights / n;
+    state.counters["texture_MB"] = sums.textureBytes / n / (1024.0 * 1024.0);
+    state.counters["scale_pct"] = 100.0 * Renderer::renderScale();
+    state.counters["peak_rss_MB"] = bench::PeakResidentMegabytes();
+    scene.reset();
+    Renderer::SetFinishEachPart(false);
+    Renderer::SetRenderScale(1.f);
     Settings::CloseForTesting();
 }
-BENCHMARK(RaceFrame1280x720)->Unit(benchmark::kMillisecond)->Iterations(150)->DenseRange(1, 4);
+
+}  // namespace
+
+static void RaceFrame1280x720(benchmark::State& state) { RaceFrames(state, false); }
+static void RaceFrame1280x720Dynamic(benchmark::State& state) { RaceFrames(state, true); }
+BENCHMARK(RaceFrame1280x720)->DenseRange(1, 4)->Unit(benchmark::kMillisecond)->Iterations(150);
+BENCHMARK(RaceFrame1280x720Dynamic)->DenseRange(1, 4)->Unit(benchmark::kMillisecond)->Iterations(150);

@@ -17,7 +17,6 @@
 #include "BenchSupport.h"
 
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <filesystem>
 #include <memory>
@@ -29,12 +28,6 @@ namespace {
 constexpr double kSimulated = 3.0 + 60.0;  // s of game time: countdown, then the race clock
 constexpr int kFrames = static_cast<int>(kSimulated / 0.02 + 0.5);
 
-double PeakResidentMegabytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;  // ru_maxrss is in KiB on Linux
-}
 
 // The timed part, on its own so a profiler can be pointed at it
 // (valgrind --tool=callgrind --toggle-collect='*SimulateRace*').
@@ -76,7 +69,7 @@ static void RaceSixtySecondsSevenOpponents(benchmark::State& state)
         state.ResumeTiming();
     }
     state.counters["x_realtime"] = benchmark::Counter(kSimulated, benchmark::Counter::kIsIterationInvariantRate);
-    state.counters["peak_rss_MB"] = PeakResidentMegabytes();
+    state.counters["peak_rss_MB"] = bench::PeakResidentMegabytes();
     state.counters["completed"] = benchmark::Counter(completed, benchmark::Counter::kAvgIterations);
     state.counters["opponents_destroyed"] = benchmark::Counter(destroyed, benchmark::Counter::kAvgIterations);
     Settings::CloseForTesting();

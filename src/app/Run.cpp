@@ -305,6 +305,7 @@ int Run(const CommandLine& options)
     Log::Options log;
     log.file = options.logFile.empty() ? dataDir / "wreckline.log" : std::filesystem::absolute(options.logFile);
     log.verboseStderr = options.verbose;
+    log.flushEachLine = !options.races && options.batchFile.empty();
     Log::Init(log);
     // Every exit from here on (errors included) unloads the scenes first.
     SceneManager::UnloadOnExit unloadScenes;

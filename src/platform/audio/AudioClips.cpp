@@ -12,10 +12,13 @@ namespace {
 
 std::map<std::string, AudioClipPtr, std::less<>> BuiltIn()
 {
+    // Made once for the whole process: clips never change once made, so every engine
+    // context (each race of a batch) shares them.
+    static const std::vector<AudioClipPtr> made = MakeBuiltinSounds();
     std::map<std::string, AudioClipPtr, std::less<>> out;
-    for (AudioClipPtr& clip : MakeBuiltinSounds()) {
+    for (const AudioClipPtr& clip : made) {
         const std::string name = clip->name();
-        out[name] = std::move(clip);
+        out[name] = clip;
     }
     return out;
 }

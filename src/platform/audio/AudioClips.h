@@ -8,7 +8,8 @@
 namespace wl {
 
 // The clip library: scenes name their sounds ("beep", "go") and get them here.
-// It starts with the built-in sounds (see MakeBuiltinSounds), made at first use.
+// It starts with the built-in sounds (see MakeBuiltinSounds), made once a process at
+// first use and shared by every engine context.
 class AudioClips {
 public:
     // Adds a clip under its name, replacing one of the same name.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <future>
 #include <string>
 
 namespace wl {
@@ -300,28 +301,35 @@ const EngineVoice& HeavyEngine()
 
 std::vector<AudioClipPtr> MakeBuiltinSounds()
 {
-    std::vector<AudioClipPtr> out{Beep(),
-                                  Go(),
-                                  Click(),
-                                  Impact("impact1", 85.f, 1100.f, 520.f, 11),
-                                  Impact("impact2", 65.f, 800.f, 410.f, 23),
-                                  Impact("impact3", 110.f, 1500.f, 690.f, 37),
-                                  Scrape(),
-                                  Explosion(),
-                                  Boost(),
-                                  Squeal(),
-                                  EngineLoad(),
-                                  FanfareWin(),
-                                  FanfareLose()};
-    const EngineRecipe recipes[] = {{&LightEngine(), 0.8f, 0.f, 1400.f},
-                                    {&MuscleEngine(), 1.05f, 0.45f, 600.f},
-                                    {&HeavyEngine(), 1.25f, 0.3f, 350.f}};
+    // Each sound is made from nothing but its own recipe, so they are made side by
+    // side, one thread each, and come out as they would one after the other.
+    std::vector<std::function<AudioClipPtr()>> makers{Beep,
+                                                      Go,
+                                                      Click,
+                                                      [] { return Impact("impact1", 85.f, 1100.f, 520.f, 11); },
+                                                      [] { return Impact("impact2", 65.f, 800.f, 410.f, 23); },
+                                                      [] { return Impact("impact3", 110.f, 1500.f, 690.f, 37); },
+                                                      Scrape,
+                                                      Explosion,
+                                                      Boost,
+                                                      Squeal,
+                                                      EngineLoad,
+                                                      FanfareWin,
+                                                      FanfareLose};
+    static const EngineRecipe recipes[] = {{&LightEngine(), 0.8f, 0.f, 1400.f},
+                                           {&MuscleEngine(), 1.05f, 0.45f, 600.f},
+                                           {&HeavyEngine(), 1.25f, 0.3f, 350.f}};
     for (const EngineRecipe& r : recipes) {
         const std::string prefix(r.voice->name);
-        out.push_back(EngineLayer(prefix + "_low", r, r.voice->lowBaseHz, 0.f));
-        out.push_back(EngineLayer(prefix + "_high", r, r.voice->highBaseHz, 0.25f));
+        makers.push_back([&r, prefix] { return EngineLayer(prefix + "_low", r, r.voice->lowBaseHz, 0.f); });
+        makers.push_back([&r, prefix] { return EngineLayer(prefix + "_high", r, r.voice->highBaseHz, 0.25f); });
     }
-    out.push_back(EngineLayer("engine", recipes[1], MuscleEngine().lowBaseHz, 0.f));
+    makers.push_back([] { return EngineLayer("engine", recipes[1], MuscleEngine().lowBaseHz, 0.f); });
+
+    std::vector<std::future<AudioClipPtr>> made;
+    for (auto& make : makers) made.push_back(std::async(std::launch::async, make));
+    std::vector<AudioClipPtr> out;
+    for (auto& clip : made) out.push_back(clip.get());
     return out;
 }
 

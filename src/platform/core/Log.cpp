@@ -72,7 +72,7 @@ void Log::Init(const Options& options)
         }
     }
     for (auto& s : keep) logger->sinks().push_back(s);
-    logger->flush_on(spdlog::level::trace);
+    logger->flush_on(options.flushEachLine ? spdlog::level::trace : spdlog::level::warn);
 }
 
 void Log::Shutdown() { Logger()->flush(); }

@@ -17,6 +17,10 @@ public:
         std::filesystem::path file;  // empty: no file
         bool toStderr = true;
         bool verboseStderr = false;  // every line to stderr, not just warnings and errors
+        // Each line reaches the file at once (a crash keeps everything before it); off,
+        // lines are written in blocks and warnings, errors and Shutdown flush them
+        // (batches of races, where thousands of lines a second would queue on the file).
+        bool flushEachLine = true;
     };
     static void Init(const Options& options);
     static void Shutdown();
