@@ -5,7 +5,7 @@
 // back (the "present": it makes the rasteriser finish the frame inside it); the GPU
 // is waited for after the 3-D pictures and after the widgets, so each part carries
 // its own rasterising. Per frame it also reports what the phone budget counts: draw
-// calls (3-D and widgets) and triangles (shadow pass included: shadow_casters),
+// calls (the widgets' own beside them) and triangles (shadow pass included: shadow_casters),
 // point lights and the texture memory the frame samples; and the render scale and
 // the process's peak memory. Phone budget: at most 300 draw calls and 300k triangles.
 // The Dynamic variants let dynamic resolution (as the game runs it) settle the 3-D
@@ -66,7 +66,7 @@ void RaceFrames(benchmark::State& state, bool dynamic)
     // One whole frame; its parts added to the sums.
     struct Sums {
         double sim = 0, render3d = 0, widgets = 0, present = 0, total = 0;
-        double drawCalls = 0, triangles = 0, shadowCasters = 0, lights = 0, textureBytes = 0;
+        double drawCalls = 0, uiDrawCalls = 0, triangles = 0, shadowCasters = 0, lights = 0, textureBytes = 0;
         int maxDrawCalls = 0, maxTriangles = 0;
         int64_t frames = 0;
     } sums;
@@ -84,8 +84,9 @@ void RaceFrames(benchmark::State& state, bool dynamic)
         sums.widgets += stats.overlaySeconds;
         sums.present += Seconds(t3 - t2);
         sums.total += Seconds(t3 - t0);
-        const int drawCalls = stats.drawCalls + (ui ? ui->lastFrameStats().drawCommands : 0);
+        const int drawCalls = stats.drawCalls;
         sums.drawCalls += drawCalls;
+        sums.uiDrawCalls += ui ? ui->lastFrameStats().drawCommands : 0;
         sums.triangles += stats.triangles;
         sums.shadowCasters += stats.shadowCasters;
         sums.lights += stats.pointLights;
@@ -110,6 +111,7 @@ void RaceFrames(benchmark::State& state, bool dynamic)
     state.counters["present_ms"] = 1000.0 * sums.present / n;
     state.counters["draw_calls"] = sums.drawCalls / n;
     state.counters["draw_calls_max"] = sums.maxDrawCalls;
+    state.counters["ui_draw_calls"] = sums.uiDrawCalls / n;
     state.counters["triangles"] = sums.triangles / n;
     state.counters["triangles_max"] = sums.maxTriangles;
     state.counters["shadow_casters"] = sums.shadowCasters / n;
