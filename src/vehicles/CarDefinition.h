@@ -62,7 +62,7 @@ struct PlayerDriveDefinition {
     float brakeForce = 1500.f;     // N·m per wheel
     float steerAngle = 30.f;       // degrees, full lock
     float steerSpeed = 0.2f;       // fraction of the steering gap closed per physics step
-    float jumpVel = 1.3f;          // m/s
+    float jumpVel = 2.2f;          // m/s added along the car's up axis per physics step on the ground
     float driftIntensity = 1.f;
     float downforce = 1.f;         // N per km/h
     float maxBoost = 10.f;         // s of boost
