@@ -72,6 +72,32 @@ std::string ReadText(const SQLite::Statement& row, int index)
     return column.getText("");
 }
 
+std::string FormatDouble(double value);
+
+// The column names of a prepared query, no rows yet.
+ComandosSQL::ResultTable TableOf(SQLite::Statement& query)
+{
+    ComandosSQL::ResultTable table;
+    for (int c = 0; c < query.getColumnCount(); ++c) table.columns.push_back(query.getColumnName(c));
+    return table;
+}
+
+// The row the query stands on, every cell as text.
+std::vector<std::string> RowOf(SQLite::Statement& query)
+{
+    std::vector<std::string> row;
+    for (int c = 0; c < query.getColumnCount(); ++c) {
+        const SQLite::Column column = query.getColumn(c);
+        if (column.isNull())
+            row.emplace_back();
+        else if (column.isFloat())
+            row.push_back(FormatDouble(column.getDouble()));
+        else
+            row.push_back(column.getString());
+    }
+    return row;
+}
+
 // The shortest text that reads back as the same value.
 std::string FormatDouble(double value)
 {
@@ -262,7 +288,9 @@ void ComandosSQL::Run(const std::string& text, const std::vector<std::string>& v
     comandosDB = std::make_unique<SQLite::Statement>(*conexionDB, text);
     for (size_t i = 0; i < values.size(); ++i) comandosDB->bind(static_cast<int>(i + 1), values[i]);
     leerDatos = comandosDB.get();
+    lastResult = TableOf(*leerDatos);
     while (leerDatos->executeStep()) {
+        lastResult.rows.push_back(RowOf(*leerDatos));
         try {
             std::string line = std::to_string(ReadInt(*leerDatos, 0));
             if (format == RowFormat::IntTextInt) {
@@ -370,6 +398,7 @@ bool ComandosSQL::ComandoIN(const std::string& item1, const std::string& item2, 
 void ComandosSQL::DELETE()
 {
     auto& db = RequireConnection("DELETE");
+    lastResult = {};
     CloseAtEnd close(*this);
     comandosDB = std::make_unique<SQLite::Statement>(db, "delete from media_types where MediaTypeId = 11");
     comandosDB->exec();
@@ -381,7 +410,9 @@ int64_t ComandosSQL::FuncCOUNT()
     CloseAtEnd close(*this);
     comandosDB = std::make_unique<SQLite::Statement>(db, "SELECT count(*) FROM customers where Country = \"Canada\"");
     int64_t count = 0;
+    lastResult = TableOf(*comandosDB);
     if (comandosDB->executeStep()) count = comandosDB->getColumn(0).getInt64();
+    lastResult.rows.push_back({std::to_string(count)});
     Log::Info(std::to_string(count));
     return count;
 }
@@ -392,7 +423,9 @@ double ComandosSQL::FuncAVG()
     CloseAtEnd close(*this);
     comandosDB = std::make_unique<SQLite::Statement>(db, "select avg (total) from invoices");
     double average = 0.0;
+    lastResult = TableOf(*comandosDB);
     if (comandosDB->executeStep()) average = comandosDB->getColumn(0).getDouble();
+    lastResult.rows.push_back({FormatDouble(average)});
     Log::Info(FormatDouble(average));
     return average;
 }
@@ -401,6 +434,7 @@ void ComandosSQL::INSERT(const std::string& dato)
 {
     auto& db = RequireConnection("INSERT");
     CloseAtEnd close(*this);
+    lastResult = {};
     comandosDB = std::make_unique<SQLite::Statement>(db, "insert into media_types(Name) values(?)");
     comandosDB->bind(1, dato);
     comandosDB->exec();

@@ -61,6 +61,14 @@ public:
     static bool IsComparisonOperator(const std::string& op);
     static std::optional<std::string> OrderDirection(const std::string& orden);  // "ASC"/"DESC"
 
+    // The rows the last command read, for a table on screen: column names as the
+    // query gives them and every cell as text (NULL as ""). Emptied by every command.
+    struct ResultTable {
+        std::vector<std::string> columns;
+        std::vector<std::vector<std::string>> rows;
+    };
+    ResultTable lastResult;
+
     std::string rutaDB;    // path of the sample database
     std::string conexion;  // "URI=file:" + rutaDB
     std::string nombreDB = "chinook.db";

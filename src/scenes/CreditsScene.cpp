@@ -21,7 +21,7 @@ constexpr const char* kCredits =
     "Dear ImGui, glm, stb, nlohmann-json, spdlog, CLI11 and GoogleTest\n"
     "Text set in DejaVu Sans\n"
     "\n"
-    "The SQL console's sample data is shaped like the Chinook database\n"
+    "The SQL console runs on the public Chinook sample database\n"
     "\n"
     "Thanks for playing!";
 

@@ -28,14 +28,49 @@ void BuildSqlConsoleScene(Scene& scene)
     const float top = -8.f - ui::TouchSize - 8.f;
     auto& out = ui::Place(scene, c, "Output", {0.5f, 0.f}, {1.f, 1.f}, {4.f, 8.f + ui::TouchSize + 26.f}, {-8.f, top});
     ui::AddImage(out, {0.f, 0.f, 0.f, 0.55f}, "panel");
-    auto& title = ui::AddText(ui::Place(scene, out.transform(), "TxtQuery", {0.f, 1.f}, {1.f, 1.f}, {8.f, -26.f},
-                                        {-8.f, -4.f}),
+    // The query's title with the scroll buttons, the column headers, five rows and
+    // which rows they are.
+    auto& title = ui::AddText(ui::Place(scene, out.transform(), "TxtQuery", {0.f, 1.f}, {1.f, 1.f}, {8.f, -52.f},
+                                        {-128.f, -4.f}),
                               "", ui::BodyTextSize + 1, ui::Palette::Accent, false);
     title.bold = true;
-    auto& text = ui::AddText(ui::Stretch(scene, out.transform(), "TxtOutput", {8, 6}, {-8, -28}),
-                             "Choose a query on the left.", ui::BodyTextSize - 1, ui::Palette::TextLight, false);
+    auto& up = WithClick(f, ui::PlaceButton(scene, out.transform(), "BtnRowsUp", "UP", {1.f, 1.f}, {1.f, 1.f},
+                                            {-124.f, -52.f}, {-66.f, -4.f}, ui::Palette::ButtonFace, 14));
+    auto& down = WithClick(f, ui::PlaceButton(scene, out.transform(), "BtnRowsDown", "DOWN", {1.f, 1.f},
+                                              {1.f, 1.f}, {-62.f, -52.f}, {-4.f, -4.f}, ui::Palette::ButtonFace, 14));
+    auto& text = ui::AddText(ui::Stretch(scene, out.transform(), "TxtOutput", {8, 6}, {-8, -56}),
+                             "Choose a query on the left.", ui::BodyTextSize, ui::Palette::TextLight, false);
     text.alignment = TextAnchor::UpperLeft;
     auto& view = consoleGo.AddComponent<SqlConsoleView>();
+    constexpr int kColumns = 4;
+    constexpr int kRows = 5;
+    constexpr float kRowHeight = 18.f;  // dp
+    auto tableRow = [&](const std::string& name, float top, bool header) {
+        auto& row = ui::Place(scene, out.transform(), name, {0.f, 1.f}, {1.f, 1.f}, {6.f, top - kRowHeight},
+                              {-6.f, top});
+        std::vector<Text*> cells;
+        for (int c = 0; c < kColumns; ++c) {
+            auto& cell = ui::AddText(ui::Place(scene, row.transform(), name + "Cell" + std::to_string(c), {0.f, 0.f},
+                                               {1.f, 1.f}, {0.f, 0.f}, {0.f, 0.f}),
+                                     "", ui::BodyTextSize, header ? ui::Palette::Accent : ui::Palette::TextLight,
+                                     false);
+            cell.bold = header;
+            cell.gameObject().SetActive(false);
+            cells.push_back(&cell);
+        }
+        return cells;
+    };
+    view.headerCells = tableRow("TableHeader", -54.f, true);
+    for (int r = 0; r < kRows; ++r)
+        view.rowCells.push_back(tableRow("TableRow" + std::to_string(r), -74.f - kRowHeight * r, false));
+    auto& range = ui::AddText(ui::Place(scene, out.transform(), "TxtRows", {0.f, 1.f}, {1.f, 1.f},
+                                        {8.f, -76.f - kRowHeight * kRows - 18.f}, {-8.f, -76.f - kRowHeight * kRows}),
+                              "", ui::BodyTextSize, ui::Palette::TextLight, false);
+    range.gameObject().SetActive(false);
+    view.txtRange = &range;
+    SqlConsoleView* scroller = &view;
+    up.onClick.AddListener([scroller] { scroller->Scroll(-kRows); });
+    down.onClick.AddListener([scroller] { scroller->Scroll(kRows); });
     view.console = &console;
     view.txtTitle = &title;
     view.txtOutput = &text;

@@ -1,6 +1,7 @@
 // The shipped database sources: the schema the statements rely on and a starting
 // catalogue the garage can use.
 #include "DataTestSupport.h"
+#include "platform/core/AtomicFile.h"
 
 #include <map>
 #include <set>
@@ -122,8 +123,16 @@ TEST(ContentSources, RankingDatabaseFillsTheDateAndChinookHasTheConsolesTables)
     ASSERT_EQ(row.getColumnCount(), 4);
     EXPECT_EQ(row.getColumn(3).getString().size(), 23u) << row.getColumn(3).getString();  // YYYY-MM-DD HH:MM:SS.SSS
 
-    BuildDatabaseFromSource(tmp / "chinook.db", "chinook.sql");
-    SQLite::Database chinook(tmp / "chinook.db", SQLite::OPEN_READONLY);
+    // The console's sample is the public file itself, packaged unchanged.
+    std::string shipped, packaged;
+    ASSERT_TRUE(ReadWholeFile(SourceFolder() / "content" / "chinook.db", shipped));
+    ASSERT_TRUE(ReadWholeFile(BuiltAssetsFolder() / "chinook.db", packaged));
+    EXPECT_TRUE(shipped == packaged);
+    std::string published;
+    if (ReadWholeFile(SourceFolder() / ".." / "shared" / "samples" / "chinook.db", published)) {
+        EXPECT_TRUE(shipped == published) << "content/chinook.db is not the public sample unchanged";
+    }
+    SQLite::Database chinook(SourceFolder() / "content" / "chinook.db", SQLite::OPEN_READONLY);
     EXPECT_GT(chinook.execAndGet("SELECT count(*) FROM media_types WHERE MediaTypeId > 0 AND Name <> ''").getInt(), 0);
     EXPECT_GT(chinook.execAndGet("SELECT count(*) FROM customers WHERE Country = 'Canada'").getInt(), 0);
     EXPECT_GT(chinook.execAndGet("SELECT avg(total) FROM invoices").getDouble(), 0.0);

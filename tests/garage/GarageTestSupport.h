@@ -46,6 +46,14 @@ public:
         SQLite::Database(tmp_ / "game" / "StreamingAssets" / "GameDB.sqlite", SQLite::OPEN_READWRITE).exec(sql);
     }
 
+    // Packages a file of content/ as it is (the SQL console's sample database).
+    void PackageAsIs(const std::string& contentFile, const std::string& fileName) const
+    {
+        std::filesystem::copy_file(SourceFolder() / "content" / contentFile,
+                                   tmp_ / "game" / "StreamingAssets" / fileName,
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+
     // Builds one more packaged database from its content/*.sql source.
     void Package(const std::string& sqlSource, const std::string& fileName) const
     {

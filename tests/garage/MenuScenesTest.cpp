@@ -22,7 +22,7 @@ protected:
     void SetUp() override
     {
         folders.Package("RankingDB.sql", "RankingDB.sqlite");
-        folders.Package("chinook.sql", "chinook.db");
+        folders.PackageAsIs("chinook.db", "chinook.db");
         SceneManager::Register("Scores", BuildScoresScene);
         SceneManager::Register("SqlConsole", BuildSqlConsoleScene);
         SceneManager::Register("Credits", BuildCreditsScene);
@@ -101,21 +101,50 @@ TEST_F(MenuScene, ScoresShowsTheBestTenOfWhatIsStored)
     EXPECT_EQ(ScoreRows()[1], "#2 two lines 4000");
 }
 
-TEST_F(MenuScene, SqlConsoleShowsOnScreenWhatItLogs)
+TEST_F(MenuScene, SqlConsoleShowsWhatItReadsInAScrollingTable)
 {
     Enter("SqlConsole");
-    ASSERT_TRUE(UI().Click("BtnQuery0"));  // media types
     auto* view = S().FindObjectOfType<SqlConsoleView>();
+    auto row = [&](int r) {
+        std::vector<std::string> cells;
+        for (Text* t : r < 0 ? view->headerCells : view->rowCells[static_cast<size_t>(r)])
+            if (t->gameObject().activeSelf()) cells.push_back(t->text);
+        return cells;
+    };
+    using Cells = std::vector<std::string>;
+    ASSERT_TRUE(UI().Click("BtnQuery0"));  // media types, on the public Chinook file
     EXPECT_EQ(TextOf("TxtQuery"), "Media types");
-    EXPECT_NE(TextOf("TxtOutput").find("1 - MPEG audio file - 1"), std::string::npos);
-    EXPECT_EQ(view->lines.size(), 5u);
-    ASSERT_TRUE(UI().Click("BtnQuery5"));  // count of Canadian customers
-    EXPECT_EQ(view->lines, (std::vector<std::string>{"3"}));
-    EXPECT_EQ(TextOf("TxtOutput"), "3\n");
+    EXPECT_EQ(row(-1), (Cells{"MediaTypeId", "Name", "MediaTypeId"}));
+    EXPECT_EQ(row(0), (Cells{"1", "MPEG audio file", "1"}));
+    EXPECT_EQ(view->lines.size(), 5u);  // still logged line by line
+    EXPECT_EQ(view->lines.front(), "1 - MPEG audio file - 1");
+    EXPECT_EQ(TextOf("TxtRows"), "1-5 of 5");
+
+    ASSERT_TRUE(UI().Click("BtnQuery3"));  // invoices over 2, by total: many rows
+    const size_t total = view->console->lastResult.rows.size();
+    ASSERT_GT(total, 10u);
+    EXPECT_EQ(row(-1), (Cells{"InvoiceId", "BillingCity", "BillingCountry", "Total"}));
+    EXPECT_EQ(TextOf("TxtRows"), "1-5 of " + std::to_string(total));
+    const Cells first = row(0);
+    ASSERT_TRUE(UI().Click("BtnRowsDown"));
+    EXPECT_EQ(TextOf("TxtRows"), "6-10 of " + std::to_string(total));
+    EXPECT_EQ(row(0)[0], view->console->lastResult.rows[5][0]);
+    ASSERT_TRUE(UI().Click("BtnRowsUp"));
+    ASSERT_TRUE(UI().Click("BtnRowsUp"));  // stops at the top
+    EXPECT_EQ(row(0), first);
+
+    ASSERT_TRUE(UI().Click("BtnQuery5"));  // how many customers in Canada
+    EXPECT_EQ(view->lines, (std::vector<std::string>{"8"}));
+    EXPECT_EQ(row(-1), (Cells{"count(*)"}));
+    EXPECT_EQ(row(0), (Cells{"8"}));
 
     ASSERT_TRUE(UI().Type("MediaTypeInput", "Vinyl'); DELETE FROM media_types; --"));
     ASSERT_TRUE(UI().Click("BtnQuery7"));  // insert, then list
-    EXPECT_NE(TextOf("TxtOutput").find("6 - Vinyl'); DELETE FROM media_types; -- - 6"), std::string::npos);
+    EXPECT_EQ(row(-1), (Cells{"MediaTypeId", "Name", "MediaTypeId"}));
+    EXPECT_EQ(TextOf("TxtRows"), "1-5 of 6");
+    ASSERT_TRUE(UI().Click("BtnRowsDown"));
+    EXPECT_EQ(row(0)[0], "2");  // the last five of six
+    EXPECT_EQ(view->console->lastResult.rows.back()[1], "Vinyl'); DELETE FROM media_types; --");
     EXPECT_EQ(view->lines.size(), 6u);
     EXPECT_FALSE(view->console->connectionOpen());
 }

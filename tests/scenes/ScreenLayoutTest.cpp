@@ -152,6 +152,8 @@ INSTANTIATE_TEST_SUITE_P(
         Screenful{"GarageOptions", "Garage", [](UISystem& ui) { ui.Click("BtnOptions"); }},
         Screenful{"Scores", "Scores", nullptr},
         Screenful{"SqlConsole", "SqlConsole", nullptr},
+        Screenful{"SqlConsoleTable", "SqlConsole", [](UISystem& ui) { ui.Click("BtnQuery3"); ui.Click("BtnRowsDown"); }},
+        Screenful{"SqlConsoleLog", "SqlConsole", [](UISystem& ui) { ui.Click("BtnQuery8"); }},
         Screenful{"Credits", "Credits", nullptr},
         Screenful{"RaceStart", "Track1", nullptr},
         Screenful{"RaceDriving", "Track1", [](UISystem& ui) { ui.Click("BtnStart"); Frames(4 * 50); }},
