@@ -1,6 +1,6 @@
 #include "app/HeadlessRace.h"
 
-#include "scenes/TrackDefinition.h"
+#include "scenes/TrackCatalogue.h"
 #include "scenes/TrackSceneRace.h"
 
 #include <algorithm>
@@ -33,7 +33,7 @@ int FindTrack(const std::string& wanted, const std::vector<TrackDefinition>& tra
 std::string RaceSceneOf(const std::string& track)
 {
     try {
-        const auto tracks = LoadTrackDefinitions(DefaultTracksFolder());
+        const auto& tracks = TrackCatalogue();
         const int id = FindTrack(track, tracks);
         for (const auto& t : tracks)
             if (t.id == id) return t.sceneName;
@@ -50,7 +50,7 @@ int RunHeadlessRace(const CommandLine& options)
 {
     RaceSetup setup;
     try {
-        const auto tracks = LoadTrackDefinitions(DefaultTracksFolder());
+        const auto& tracks = TrackCatalogue();
         setup.trackId = FindTrack(options.race, tracks);
         if (setup.trackId == 0) {
             std::cerr << "wreckline: no track '" << options.race << "'. Tracks:";

@@ -7,7 +7,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/InputField.h"
-#include "scenes/TrackDefinition.h"
+#include "scenes/TrackCatalogue.h"
 #include "vehicles/CarDefinition.h"
 
 #include <nlohmann/json.hpp>
@@ -24,7 +24,7 @@ int ListTracks(std::ostream& out, bool json)
 {
     std::vector<TrackDefinition> tracks;
     try {
-        tracks = LoadTrackDefinitions(DefaultTracksFolder());
+        tracks = TrackCatalogue();
     } catch (const TrackDefinitionError& e) {
         std::cerr << "wreckline: the tracks can't be read: " << e.what() << "\n";
         return 1;

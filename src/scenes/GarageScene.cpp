@@ -37,7 +37,7 @@
 #include "race/SceneManagerScript.h"
 #include "scenes/DataNoticePanel.h"
 #include "scenes/OptionsPanel.h"
-#include "scenes/TrackDefinition.h"
+#include "scenes/TrackCatalogue.h"
 #include "scenes/UiKit.h"
 #include "vehicles/CarDefinition.h"
 #include "vehicles/CarLivery.h"
@@ -593,7 +593,7 @@ void BuildGarageScene(Scene& scene)
 {
     Garage g(scene);
     g.carDefs = LoadCarDefinitions(DefaultCarsFile());
-    g.trackDefs = LoadTrackDefinitions(DefaultTracksFolder());
+    g.trackDefs = TrackCatalogue();
 
     g.store = &scene.CreateGameObject("DBManager").AddComponent<DBManager>();
     scene.CreateGameObject("Music").AddComponent<MusicPlayer>().file = kMenuMusic;

@@ -1,6 +1,7 @@
 #include "scenes/SceneList.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
 #include "scenes/BootScene.h"
 #include "scenes/CreditsScene.h"
@@ -10,6 +11,7 @@
 #include "scenes/ScoresScene.h"
 #include "scenes/ShowcaseScene.h"
 #include "scenes/SqlConsoleScene.h"
+#include "scenes/TrackCatalogue.h"
 #include "scenes/TrackScene.h"
 
 namespace wl {
@@ -19,9 +21,11 @@ struct RegisteredRace {
     TrackSceneOptions options;
 };
 TrackSceneOptions& RegisteredRaceOptions() { return Engine::Current().Get<RegisteredRace>().options; }
+// A track's race scene as the garage loads it: the catalogue's track, built with
+// the session's race options.
 void BuildRegisteredTrack(Scene& scene, int trackId)
 {
-    BuildTrackScene(scene, LoadTrackById(trackId), RegisteredRaceOptions());
+    BuildTrackScene(scene, CatalogueTrack(trackId), RegisteredRaceOptions());
 }
 }  // namespace
 
@@ -36,10 +40,14 @@ void RegisterAllScenes()
     SceneManager::Register("Credits", BuildCreditsScene);
     SceneManager::Register("RaceSpine", BuildRaceSpineScene);
     SceneManager::Register("RenderDemo", BuildRenderDemoScene);
-    SceneManager::Register("Track1", [](Scene& s) { BuildRegisteredTrack(s, 1); });
-    SceneManager::Register("Track2", [](Scene& s) { BuildRegisteredTrack(s, 2); });
-    SceneManager::Register("Track3", [](Scene& s) { BuildRegisteredTrack(s, 3); });
-    SceneManager::Register("Track4", [](Scene& s) { BuildRegisteredTrack(s, 4); });
+    // One race scene per track file; with no usable track files there are none,
+    // and whatever asks for a race says why.
+    try {
+        for (const TrackDefinition& track : TrackCatalogue())
+            SceneManager::Register(track.sceneName, [id = track.id](Scene& s) { BuildRegisteredTrack(s, id); });
+    } catch (const TrackDefinitionError& e) {
+        Log::Error(std::string("No race scenes: the tracks can't be read: ") + e.what());
+    }
     SceneManager::Register("WreckShowcase", BuildWreckShowcaseScene);
 }
 

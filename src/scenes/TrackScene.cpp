@@ -37,6 +37,7 @@
 #include "samples/WaypointCircuit.h"
 #include "samples/WaypointProgressTracker.h"
 #include "samples/WheelEffectsSample.h"
+#include "scenes/TrackCatalogue.h"
 #include "scenes/TrackSceneGeometry.h"
 #include "scenes/TrackWorld.h"
 #include "vehicles/CarAIControl.h"
@@ -449,12 +450,7 @@ TrackScene BuildTrackScene(Scene& scene, const TrackDefinition& track, const Tra
     return out;
 }
 
-TrackDefinition LoadTrackById(int trackId)
-{
-    for (TrackDefinition& t : LoadTrackDefinitions(DefaultTracksFolder()))
-        if (t.id == trackId) return std::move(t);
-    throw TrackDefinitionError(DefaultTracksFolder().string() + ": no track with id " + std::to_string(trackId));
-}
+TrackDefinition LoadTrackById(int trackId) { return CatalogueTrack(trackId); }
 
 void BuildTrackScene(Scene& scene, int trackId)
 {

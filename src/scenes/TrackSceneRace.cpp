@@ -20,7 +20,7 @@
 #include "flags/StaticVars.h"
 #include "scenes/RaceMeter.h"
 #include "race/RaceComplete.h"
-#include "scenes/SceneList.h"
+#include "scenes/TrackCatalogue.h"
 #include "scenes/TrackScene.h"
 #include "vehicles/CarController.h"
 #include "samples/PlayerAutopilot.h"
@@ -166,7 +166,7 @@ void WatchRaceResult(Scene& scene, std::function<void(const RaceResult&)> onResu
     if (!finish || !scene.FindObjectOfType<CarSpawn>()) return;
     int trackId = 0;
     try {
-        for (const TrackDefinition& t : LoadTrackDefinitions(DefaultTracksFolder()))
+        for (const TrackDefinition& t : TrackCatalogue())
             if (t.sceneName == scene.name()) trackId = t.id;
     } catch (const TrackDefinitionError& e) {
         Log::Warning(std::string("Race results won't name the track: ") + e.what());
@@ -182,7 +182,7 @@ RaceResult RunTrackRace(const RaceSetup& setup)
     SceneManager::UnloadOnExit unloadScenes;
     TrackDefinition track;
     try {
-        track = LoadTrackById(setup.trackId);
+        track = CatalogueTrack(setup.trackId);
     } catch (const TrackDefinitionError& e) {
         throw RaceSetupError(e.what());
     }
@@ -193,13 +193,13 @@ RaceResult RunTrackRace(const RaceSetup& setup)
     if (setup.opponents && *setup.opponents < 0) throw RaceSetupError("the number of opponents can't be negative");
 
     // Boot: the data store places the database and trims the stored results; the
-    // boot then leads straight to the track's registered race scene (not the garage),
-    // built with this run's options (a restart reloads it the same way).
+    // boot then leads straight to the track's race scene (not the garage), built
+    // from this setup by value (a restart rebuilds it the same way).
     if (!SceneManager::LoadSceneNow("Boot")) throw RaceSetupError("the Boot scene couldn't be loaded");
     if (setup.car) Settings::SetInt(SettingsKeys::CarSelected, *setup.car);
-    SetRegisteredRaceOptions(TrackSceneOptions{setup.opponents, setup.autopilot, setup.driver});
     if (setup.seed) Random::InitState(*setup.seed);
-    SceneManager::LoadScene(track.sceneName);
+    SceneManager::LoadScene(track.sceneName, [track, options = TrackSceneOptions{setup.opponents, setup.autopilot, setup.driver}](
+                                                 Scene& s) { BuildTrackScene(s, track, options); });
     SceneManager::Frame(Time::fixedDeltaTime);
     if (SceneManager::ActiveSceneName() != track.sceneName)
         throw RaceSetupError("the race scene " + track.sceneName + " couldn't be loaded");

@@ -3,7 +3,9 @@
 // time, and the opponents driving the route to the finish line.
 #include "RaceEnvironment.h"
 
+#include "platform/core/Paths.h"
 #include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
@@ -12,14 +14,18 @@
 #include "race/Chronometer.h"
 #include "race/FinishLine.h"
 #include "race/RaceComplete.h"
+#include "scenes/SceneList.h"
 #include "scenes/TrackScene.h"
 #include "scenes/TrackSceneRace.h"
 #include "vehicles/CarController.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
+#include <nlohmann/json.hpp>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <set>
 #include <thread>
 
@@ -103,6 +109,33 @@ TEST(TrackRace, TwoContextsOnTwoThreadsRaceAsTheyWouldOneAfterTheOther)
     EXPECT_EQ(firstOnThread, first);
     EXPECT_EQ(secondOnThread, second);
     EXPECT_NE(first, second);
+}
+
+// A fifth track is one new file: a copy of the game with track5.json beside the
+// four has a race scene for it, and the autopilot races it to the finish.
+TEST(TrackRace, AFifthTrackFileIsAFifthRace)
+{
+    test::TempDir game;
+    namespace fs = std::filesystem;
+    fs::copy(test::BuiltAssetsFolder(), game / "StreamingAssets", fs::copy_options::recursive);
+    const fs::path tracks = game / "StreamingAssets" / "content" / "tracks";
+    std::ifstream in(tracks / "track1.json");
+    nlohmann::json fifth = nlohmann::json::parse(in);
+    fifth["id"] = 5;
+    fifth["name"] = "Fifth Loop";
+    fifth["scene"] = "Track5";
+    std::ofstream(tracks / "track5.json") << fifth.dump(1);
+
+    test::RaceEnvironment env;
+    Paths::SetApplicationDataPath(game.path());
+    RegisterAllScenes();
+    EXPECT_TRUE(SceneManager::HasScene("Track5"));
+    RaceSetup setup;
+    setup.trackId = 5;
+    setup.autopilot = true;
+    const RaceResult r = RunTrackRace(setup);
+    EXPECT_EQ(r.track, 5);
+    EXPECT_EQ(r.outcome, "complete");
 }
 
 TEST(TrackRace, AnIdlePlayerRunsOutOfTimeAndIsNotPaid)

@@ -13,7 +13,9 @@ namespace {
 struct ManagerState {
     std::map<std::string, SceneManager::Builder> builders;
     std::unique_ptr<Scene> active;
+    SceneManager::Builder activeBuilder;  // what built the active scene, for its reloads
     std::string pending;
+    SceneManager::Builder pendingBuilder;  // empty: the registered one
     bool hasPending = false;
     std::function<void(Scene&)> onLoaded;
 };
@@ -34,9 +36,12 @@ std::vector<std::string> SceneManager::SceneNames()
     return out;
 }
 
-void SceneManager::LoadScene(const std::string& name)
+void SceneManager::LoadScene(const std::string& name) { LoadScene(name, nullptr); }
+
+void SceneManager::LoadScene(const std::string& name, Builder builder)
 {
     M().pending = name;
+    M().pendingBuilder = std::move(builder);
     M().hasPending = true;
 }
 
@@ -51,19 +56,27 @@ Scene* SceneManager::ActiveScene() { return M().active.get(); }
 
 std::string SceneManager::ActiveSceneName() { return M().active ? M().active->name() : std::string(); }
 
-bool SceneManager::LoadSceneNow(const std::string& name)
+bool SceneManager::LoadSceneNow(const std::string& name) { return LoadSceneNow(name, nullptr); }
+
+bool SceneManager::LoadSceneNow(const std::string& name, Builder builder)
 {
     auto& m = M();
-    auto it = m.builders.find(name);
-    if (it == m.builders.end()) {
-        Log::Error("Scene '" + name + "' couldn't be loaded: no scene of that name is registered");
-        return false;
+    if (!builder && m.active && m.active->name() == name) builder = m.activeBuilder;
+    if (!builder) {
+        auto it = m.builders.find(name);
+        if (it == m.builders.end()) {
+            Log::Error("Scene '" + name + "' couldn't be loaded: no scene of that name is registered");
+            return false;
+        }
+        builder = it->second;
     }
     m.active.reset();  // the old scene's objects go first, then the new one is built
+    m.activeBuilder = std::move(builder);
     m.active = std::make_unique<Scene>(name);
     {
         Scene::BuildScope scope(*m.active);
-        it->second(*m.active);
+        Builder build = m.activeBuilder;  // the builder may load another scene meanwhile
+        build(*m.active);
     }
     if (m.onLoaded) m.onLoaded(*m.active);
     return true;
@@ -82,12 +95,16 @@ void SceneManager::ApplyPendingLoad()
     if (!m.hasPending) return;
     m.hasPending = false;
     std::string name = std::move(m.pending);
-    LoadSceneNow(name);
+    Builder builder = std::move(m.pendingBuilder);
+    m.pendingBuilder = nullptr;
+    LoadSceneNow(name, std::move(builder));
 }
 
 void SceneManager::UnloadAll()
 {
     M().active.reset();
+    M().activeBuilder = nullptr;
+    M().pendingBuilder = nullptr;
     M().hasPending = false;
 }
 

@@ -9,7 +9,8 @@ namespace wl {
 class Scene;
 
 // Registry of scene builders and the one active scene. LoadScene takes effect at
-// the end of the current frame; loading the active scene's name rebuilds it.
+// the end of the current frame; loading the active scene's name rebuilds it the
+// way it was built (with the builder it was loaded with, when it was given one).
 class SceneManager {
 public:
     using Builder = std::function<void(Scene&)>;
@@ -20,6 +21,9 @@ public:
 
     // Requests a load; the active scene stays until the end of the frame.
     static void LoadScene(const std::string& name);
+    // The same with a builder of this load's own instead of the registered one: how
+    // a scene is set up by value (a race's track, car and opponents).
+    static void LoadScene(const std::string& name, Builder builder);
     static void ReloadActiveScene();
     static bool loadPending();
 
@@ -29,6 +33,7 @@ public:
     // Engine side. LoadSceneNow builds immediately (start-up, tests); returns false
     // and logs when no builder has that name.
     static bool LoadSceneNow(const std::string& name);
+    static bool LoadSceneNow(const std::string& name, Builder builder);
     // One frame of the active scene, then any requested load.
     static void Frame(double unscaledDelta);
     static void ApplyPendingLoad();
