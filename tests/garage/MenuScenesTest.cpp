@@ -4,6 +4,7 @@
 #include "garage/ScoreListView.h"
 #include "garage/SqlConsoleView.h"
 #include "platform/core/SceneManager.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UISystem.h"
 #include "flags/StaticVars.h"
@@ -72,6 +73,8 @@ TEST_F(MenuScene, ScoresMakesARandomScoreAndSavesItUnderTheTypedName)
     EXPECT_FALSE(S().Find("NamePanel"));
     ASSERT_TRUE(UI().Click("BtnEnterName"));
     ASSERT_TRUE(S().Find("NamePanel"));
+    // The field takes the typing at once, its caret showing.
+    EXPECT_TRUE(S().Find("NameInput")->GetComponent<InputField>()->isFocused());
     const std::string name = "O'Ha\"; DROP TABLE x;--";  // within the field's 24 characters
     ASSERT_TRUE(UI().Type("NameInput", name));
     ASSERT_TRUE(UI().Click("BtnSave"));

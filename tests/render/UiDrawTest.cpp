@@ -263,10 +263,14 @@ TEST_F(UiDraw, OpenDropdownListsItsOptionsBelowAndMarksTheChosenOne)
 {
     Dropdown* dd = nullptr;
     Image* face = nullptr;
+    Image* later = nullptr;
     run_.Build([&](Scene& s) {
+        // Red under the list and green drawn after the dropdown: the open list,
+        // opaque though its face is see-through, covers both.
+        Widget("Under", {400, 200}, {480, 300}).AddComponent<Image>().color = {0.9f, 0.05f, 0.05f, 1.f};
         GameObject& go = Widget("Tracks", {400, 500}, {480, 80});
         face = &go.AddComponent<Image>();
-        face->color = {0.15f, 0.15f, 0.2f, 1.f};
+        face->color = {0.15f, 0.15f, 0.2f, 0.5f};
         face->sprite = "panel";
         dd = &go.AddComponent<Dropdown>();
         GameObject& cap = s.CreateGameObject("Caption", &go.transform());
@@ -275,12 +279,14 @@ TEST_F(UiDraw, OpenDropdownListsItsOptionsBelowAndMarksTheChosenOne)
         caption.alignment = TextAnchor::MiddleLeft;
         dd->captionText = &caption;
         dd->AddOptions({"Desert", "Harbour", "Canyon"});
+        later = &Widget("Later", {400, 300}, {480, 120}).AddComponent<Image>();
+        later->color = {0.05f, 0.9f, 0.05f, 1.f};
     });
     dd->SetValue(1);
     run_.Step();
     const ScreenRect r = RectOf(*dd);
     const Bitmap closed = Draw();
-    EXPECT_TRUE(Dark(At(closed, dd->OptionRect(1, r).center())));
+    EXPECT_TRUE(Greenish(At(closed, dd->OptionRect(1, r).center())));
     EXPECT_GT(Find(closed, Bright).count, 20) << "caption shows the chosen option";
 
     dd->Show();
@@ -292,6 +298,10 @@ TEST_F(UiDraw, OpenDropdownListsItsOptionsBelowAndMarksTheChosenOne)
     const ScreenRect other = dd->OptionRect(2, r);
     const Color32 row = At(open, {other.x + 6.f, other.center().y});
     EXPECT_FALSE(Dark(row)) << "the list covers the rows under the dropdown";
+    for (int i = 0; i < 3; ++i) {
+        const Color32 c = At(open, dd->OptionRect(i, r).center());
+        EXPECT_FALSE(Reddish(c) || Greenish(c)) << "row " << i << " lets what is under or over it show";
+    }
     int textPixels = 0;
     for (int y = static_cast<int>(other.y); y < static_cast<int>(other.yMax()); ++y)
         for (int x = static_cast<int>(other.x); x < static_cast<int>(other.xMax()); ++x)

@@ -147,6 +147,8 @@ INSTANTIATE_TEST_SUITE_P(
         Screenful{"GarageLockedCar", "Garage", [](UISystem& ui) { ui.Select("CarDropdown", 4); }},
         Screenful{"GarageTrackOnSale", "Garage",
                   [](UISystem& ui) { ui.Select("TrackDropdown", 2); ui.Click("BtnBuyTrack"); ui.Click("BtnStartRace"); }},
+        // The longest track name on the Go to button.
+        Screenful{"GarageLongestTrack", "Garage", [](UISystem& ui) { ui.Select("TrackDropdown", 3); }},
         Screenful{"GarageTuning", "Garage", [](UISystem& ui) { ui.Click("BtnTuning"); }},
         Screenful{"GarageResults", "Garage", [](UISystem& ui) { ui.Click("BtnResults"); }},
         Screenful{"GarageOptions", "Garage", [](UISystem& ui) { ui.Click("BtnOptions"); }},
