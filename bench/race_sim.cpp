@@ -41,7 +41,7 @@ constexpr int kFrames = static_cast<int>(kSimulated / 0.02 + 0.5);
 static void RaceSixtySecondsSevenOpponents(benchmark::State& state)
 {
     const auto data = bench::UseBuiltGame("wreckline-bench-race-sim");
-    AudioBackend::Install(nullptr);
+    AudioBackend::Install(std::make_unique<SilentAudioBackend>(false));  // as a headless run: nobody listens
     const TrackDefinition track = LoadTrackById(1);
     TrackSceneOptions options;
     options.opponents = 7;

@@ -2,6 +2,7 @@
 
 #include "app/HeadlessRace.h"
 #include "data/VolumeOptions.h"
+#include "platform/audio/AudioBackend.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
@@ -139,6 +140,7 @@ std::string RunOne(const RaceSetup& setup, const std::filesystem::path& assets, 
     std::filesystem::create_directories(data);
     Settings::Open(data / Settings::kFileName);
     VolumeOptions::Apply();
+    AudioBackend::Install(std::make_unique<SilentAudioBackend>(false));  // nobody listens
     Random::InitState(setup.seed.value_or(0));
     RegisterAllScenes();
     try {

@@ -20,6 +20,7 @@
 #include "platform/render/ui/LayoutReport.h"
 #include "platform/render/ui/UIRenderer.h"
 #include "platform/ui/Display.h"
+#include "platform/audio/AudioBackend.h"
 #include "platform/audio/SdlMixerBackend.h"
 #include "platform/ui/InputScript.h"
 #include "app/Lists.h"
@@ -311,6 +312,7 @@ int Run(const CommandLine& options)
     SceneManager::UnloadOnExit unloadScenes;
     Settings::Open(dataDir / Settings::kFileName);
     VolumeOptions::Apply();
+    if (options.headless) AudioBackend::Install(std::make_unique<SilentAudioBackend>(false));
     Random::InitState(options.seed);
     RegisterAllScenes();
 

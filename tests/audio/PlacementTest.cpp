@@ -125,3 +125,33 @@ TEST(DistanceGain, FullNearInverseFurtherSilentAtTheEnd)
     EXPECT_FLOAT_EQ(AudioSystem::DistanceGain(87.5f, 5.f, 100.f), 5.f / 87.5f * 0.5f);
     EXPECT_FLOAT_EQ(AudioSystem::DistanceGain(100.f, 5.f, 100.f), 0.f);
 }
+
+TEST(UnheardOutput, SoundsNobodyHearsKeepTheirTimeButAreNotPlaced)
+{
+    AudioBackend::Install(std::make_unique<SilentAudioBackend>(false));
+    test::SceneRunner run;
+    AudioSource* near = nullptr;
+    AudioSource* beep = nullptr;
+    run.Build([&](Scene& s) {
+        s.CreateGameObject("Ears").AddComponent<AudioListener>();
+        auto& go = s.CreateGameObject("Car");
+        go.transform().SetPosition({-20.f, 0.f, 0.f});
+        near = &go.AddComponent<AudioSource>();
+        near->clip = AudioClips::Get("engine");
+        near->loop = true;
+        near->spatialBlend = 1.f;
+        beep = &s.CreateGameObject("Beep").AddComponent<AudioSource>();
+        beep->clip = AudioClips::Get("beep");
+    });
+    near->Play();
+    beep->Play();
+    run.Step(2);
+    EXPECT_FLOAT_EQ(near->placement().angle, 0.f) << "no direction worked out";
+    EXPECT_TRUE(near->isPlaying());
+    EXPECT_TRUE(beep->isPlaying());
+    const int frames = static_cast<int>(beep->clip->length() / 0.02f) + 2;
+    run.Step(frames);
+    EXPECT_FALSE(beep->isPlaying()) << "a one-shot still ends with its clip";
+    EXPECT_TRUE(near->isPlaying()) << "a loop goes on";
+    AudioBackend::Install(nullptr);
+}

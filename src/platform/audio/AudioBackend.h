@@ -43,6 +43,10 @@ public:
     virtual void StopMusic(float fadeOut) = 0;                                    // s
     virtual void SetMusicVolume(float volume) = 0;                                // 0..1
     virtual void SetMusicPaused(bool paused) = 0;
+    // Whether anyone can hear this output. A headless run's isn't heard: the sources'
+    // placement (direction, distance, Doppler) and the voice cap, which only shape
+    // what is heard, are then left out.
+    virtual bool heard() const { return true; }
 
     // The process-wide output; silent until another one is installed.
     static AudioBackend& Current();
@@ -54,6 +58,10 @@ public:
 // runs and tests.
 class SilentAudioBackend final : public AudioBackend {
 public:
+    // `heard` false: the output of a run nobody listens to (headless races).
+    explicit SilentAudioBackend(bool heard = true) : heard_(heard) {}
+    bool heard() const override { return heard_; }
+
     struct Voice {
         std::string clipName;
         VoiceParams params;
@@ -84,6 +92,7 @@ private:
     std::filesystem::path music_;
     float musicVolume_ = 1.f;
     bool musicPaused_ = false;
+    bool heard_ = true;
 };
 
 }  // namespace wl

@@ -1,5 +1,6 @@
 #include "platform/audio/AudioSystem.h"
 
+#include "platform/audio/AudioBackend.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/Music.h"
@@ -108,6 +109,15 @@ void AudioSystem::LateFrame(Scene& scene)
 {
     const float realDelta = Time::unscaledDeltaTime();
     const std::vector<AudioSource*> sources = scene.FindObjectsOfType<AudioSource>(true);
+    if (!AudioBackend::Current().heard()) {
+        // Nobody listens: the sounds only keep their time (when they end, what loops).
+        for (AudioSource* source : sources) {
+            source->Advance(realDelta);
+            if (source->isPlaying() && source->musicDuck < 1.f) Music::Duck(source->musicDuck);
+        }
+        Music::Update(realDelta);
+        return;
+    }
 
     const Transform* ears = nullptr;
     if (const AudioListener* listener = scene.FindObjectOfType<AudioListener>()) ears = &listener->transform();
