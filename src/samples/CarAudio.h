@@ -29,8 +29,8 @@ public:
     AudioSource* load = nullptr;
 
     float idleVolume = 0.35f;    // share of maxVolume at idle with the accelerator released
-    float maxVolume = 0.75f;
-    float loadVolume = 0.45f;    // the roar's level at full throttle and revs
+    float maxVolume = 0.45f;
+    float loadVolume = 0.35f;    // the roar's level at full throttle and revs
     float maxDistance = 250.f;   // m; silent beyond
     float revsSmoothing = 0.05f; // s to follow most of a change in revs
     static constexpr int kGears = 5;

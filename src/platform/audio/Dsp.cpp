@@ -19,43 +19,33 @@ Shape ShapeOf(float hz, float q, float rate)
 
 }  // namespace
 
+Biquad Biquad::From(float b0, float b1, float b2, float a0, float a1, float a2)
+{
+    Biquad f;
+    f.b0_ = b0 / a0;
+    f.b1_ = b1 / a0;
+    f.b2_ = b2 / a0;
+    f.a1_ = a1 / a0;
+    f.a2_ = a2 / a0;
+    return f;
+}
+
 Biquad Biquad::LowPass(float hz, float q, float rate)
 {
     const Shape s = ShapeOf(hz, q, rate);
-    const float a0 = 1.f + s.alpha;
-    Biquad f;
-    f.b0_ = (1.f - s.cosw) / 2.f / a0;
-    f.b1_ = (1.f - s.cosw) / a0;
-    f.b2_ = f.b0_;
-    f.a1_ = -2.f * s.cosw / a0;
-    f.a2_ = (1.f - s.alpha) / a0;
-    return f;
+    return From((1.f - s.cosw) / 2.f, 1.f - s.cosw, (1.f - s.cosw) / 2.f, 1.f + s.alpha, -2.f * s.cosw, 1.f - s.alpha);
 }
 
 Biquad Biquad::HighPass(float hz, float q, float rate)
 {
     const Shape s = ShapeOf(hz, q, rate);
-    const float a0 = 1.f + s.alpha;
-    Biquad f;
-    f.b0_ = (1.f + s.cosw) / 2.f / a0;
-    f.b1_ = -(1.f + s.cosw) / a0;
-    f.b2_ = f.b0_;
-    f.a1_ = -2.f * s.cosw / a0;
-    f.a2_ = (1.f - s.alpha) / a0;
-    return f;
+    return From((1.f + s.cosw) / 2.f, -(1.f + s.cosw), (1.f + s.cosw) / 2.f, 1.f + s.alpha, -2.f * s.cosw, 1.f - s.alpha);
 }
 
 Biquad Biquad::BandPass(float hz, float q, float rate)
 {
     const Shape s = ShapeOf(hz, q, rate);
-    const float a0 = 1.f + s.alpha;
-    Biquad f;
-    f.b0_ = s.alpha / a0;
-    f.b1_ = 0.f;
-    f.b2_ = -s.alpha / a0;
-    f.a1_ = -2.f * s.cosw / a0;
-    f.a2_ = (1.f - s.alpha) / a0;
-    return f;
+    return From(s.alpha, 0.f, -s.alpha, 1.f + s.alpha, -2.f * s.cosw, 1.f - s.alpha);
 }
 
 void SeamlessLoop(std::vector<float>& samples, int overlap)

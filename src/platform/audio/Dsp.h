@@ -35,6 +35,8 @@ public:
     }
 
 private:
+    // Coefficients as the cookbook gives them, normalised by a0.
+    static Biquad From(float b0, float b1, float b2, float a0, float a1, float a2);
     float b0_ = 1.f, b1_ = 0.f, b2_ = 0.f, a1_ = 0.f, a2_ = 0.f;
     float x1_ = 0.f, x2_ = 0.f, y1_ = 0.f, y2_ = 0.f;
 };
