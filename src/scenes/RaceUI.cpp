@@ -130,7 +130,7 @@ void BuildCarUI(Scene& scene, RaceUI& r)
     auto& shown = drive.AddComponent<TouchButtonsShown>();
     shown.group = &drive.AddComponent<CanvasGroup>();
     shown.mode = static_cast<TouchButtonsShown::Mode>(options::Touch());
-    shown.touchScreen = Platform::Current() == RuntimePlatform::Android || Platform::Current() == RuntimePlatform::IOS;
+    shown.touchScreen = Platform::TouchFirst();
     r.carUI = &overlay;
     r.drivingButtons = &drive;
     r.startScreen->CarUI = &overlay;

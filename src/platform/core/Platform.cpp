@@ -1,5 +1,9 @@
 #include "platform/core/Platform.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "platform/core/Engine.h"
 
 namespace wl {
@@ -14,6 +18,17 @@ RuntimePlatform& CurrentRef() { return Engine::Current().Get<PlatformState>().cu
 RuntimePlatform Platform::Current() { return CurrentRef(); }
 void Platform::SetCurrentForTesting(RuntimePlatform platform) { CurrentRef() = platform; }
 void Platform::ResetForTesting() { CurrentRef() = RuntimePlatform::LinuxDesktop; }
+
+bool Platform::TouchFirst()
+{
+    if (Current() == RuntimePlatform::Android || Current() == RuntimePlatform::IOS) return true;
+#ifdef __EMSCRIPTEN__
+    // A coarse pointer (a finger) as the main one, and touch points to go with it.
+    return EM_ASM_INT({ return navigator.maxTouchPoints > 0 && matchMedia('(pointer: coarse)').matches ? 1 : 0; }) != 0;
+#else
+    return false;
+#endif
+}
 
 std::string Platform::Name(RuntimePlatform p)
 {

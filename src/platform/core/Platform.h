@@ -13,6 +13,9 @@ public:
     static void SetCurrentForTesting(RuntimePlatform platform);
     static void ResetForTesting();
     static std::string Name(RuntimePlatform platform);
+    // The device is played by touch first: a phone or tablet (Android, iOS, or a
+    // browser on a touch screen).
+    static bool TouchFirst();
 };
 
 }  // namespace wl
