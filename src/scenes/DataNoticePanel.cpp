@@ -56,19 +56,24 @@ void BuildDataNoticePanel(Scene& scene)
     using ui::Palette;
     // Its own canvas, above the garage's widgets and below the scene fade.
     auto& canvas = ui::Canvas(scene, "DataNoticeCanvas", 50);
-    auto& shade = ui::Stretch(scene, canvas.transform(), "DataNotice");
+    auto& shade = ui::FullScreen(scene, canvas.transform(), "DataNotice");
     ui::AddImage(shade, {0.f, 0.f, 0.f, 0.65f});
-    auto& panel = ui::Widget(scene, shade.transform(), "DataNoticePanel", {0.5f, 0.5f}, {0, 0}, {1040, 520});
+    // In dp, inside the safe area, as every screen of the game.
+    auto& panel = ui::Stretch(scene, canvas.transform(), "DataNoticePanel", {16.f, 16.f}, {-16.f, -16.f});
     ui::AddImage(panel, Palette::Panel);
-    auto& title = ui::Widget(scene, panel.transform(), "DataNoticeTitle", {0.5f, 1.f}, {0, -50}, {980, 60});
-    ui::AddText(title, "YOUR SAVE WAS REPAIRED", 40, Palette::Accent).bold = true;
-    auto& text = ui::Widget(scene, panel.transform(), "TxtDataNotice", {0.5f, 0.5f}, {0, 10}, {980, 320});
-    ui::AddText(text, body, 22, Palette::TextLight, false);
-    auto& ok = ui::MakeButton(scene, panel.transform(), "BtnDataNoticeOk", "OK", {0.5f, 0.f}, {0, 60}, {240, 80},
-                              Palette::Accent);
+    auto& title = ui::Place(scene, panel.transform(), "DataNoticeTitle", {0.f, 1.f}, {1.f, 1.f}, {12.f, -44.f},
+                            {-12.f, -8.f});
+    ui::AddText(title, "YOUR SAVE WAS REPAIRED", 20, Palette::Accent).bold = true;
+    auto& text = ui::Place(scene, panel.transform(), "TxtDataNotice", {0.f, 0.f}, {1.f, 1.f},
+                           {16.f, 8.f + ui::TouchSize + 8.f}, {-16.f, -48.f});
+    ui::AddText(text, body, ui::BodyTextSize, Palette::TextLight, false);
+    auto& ok = ui::PlaceButton(scene, panel.transform(), "BtnDataNoticeOk", "OK", {0.5f, 0.f}, {0.5f, 0.f},
+                               {-60.f, 8.f}, {60.f, 8.f + ui::TouchSize}, Palette::Accent);
     GameObject* shown = &shade;
-    ok.onClick.AddListener([shown] {
+    GameObject* box = &panel;
+    ok.onClick.AddListener([shown, box] {
         shown->SetActive(false);
+        box->SetActive(false);
         DataNotices::Clear();
     });
 }
