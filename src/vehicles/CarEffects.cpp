@@ -22,7 +22,8 @@ ParticleSystem& Emitter(Scene& scene, GameObject& parent, const char* name, Vec3
     auto& renderer = go.AddComponent<ParticleRenderer>();
     // One material per kind of effect for every car, so the renderer draws each
     // kind in one call.
-    static std::map<std::string, std::shared_ptr<Material>, std::less<>> shared;
+    // Per thread: headless races may be built on several threads at once.
+    thread_local std::map<std::string, std::shared_ptr<Material>, std::less<>> shared;
     auto& material = shared[name];
     if (!material) material = std::make_shared<Material>(shader, Vec4(1.f), name);
     renderer.material = material;
