@@ -1,7 +1,7 @@
 #include "platform/core/Log.h"
 
 #include <spdlog/sinks/base_sink.h>
-#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_sinks.h>
 #include <spdlog/spdlog.h>
 
@@ -59,7 +59,9 @@ void Log::Init(const Options& options)
     if (!options.file.empty()) {
         try {
             if (options.file.has_parent_path()) std::filesystem::create_directories(options.file.parent_path());
-            auto file = std::make_shared<spdlog::sinks::basic_file_sink_mt>(options.file.string(), false);
+            // Bounded: the file rotates to .1 .. .N when it reaches its size; the oldest goes.
+            auto file = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(
+                options.file.string(), options.maxFileBytes, options.keptFiles, false);
             file->set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%l] %v");
             logger->sinks().push_back(file);
         } catch (const std::exception& e) {

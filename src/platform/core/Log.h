@@ -21,6 +21,10 @@ public:
         // lines are written in blocks and warnings, errors and Shutdown flush them
         // (batches of races, where thousands of lines a second would queue on the file).
         bool flushEachLine = true;
+        // The file rotates (file.1.log, file.2.log, ...) when it reaches maxFileBytes,
+        // keeping keptFiles old ones: at most (keptFiles + 1) × maxFileBytes on disk.
+        size_t maxFileBytes = 2 * 1024 * 1024;
+        size_t keptFiles = 3;
     };
     static void Init(const Options& options);
     static void Shutdown();
