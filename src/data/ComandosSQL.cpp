@@ -232,7 +232,7 @@ std::string Condition(V& v, const std::string& campo, const std::string& compara
 
 }  // namespace
 
-ComandosSQL::ComandosSQL() : file_(nombreDB, DatabaseFormat{}) {}
+ComandosSQL::ComandosSQL() : file_(nombreDB, DatabaseFormat{}, DatabaseFile::Placement::DataFolderCopy) {}
 
 ComandosSQL::~ComandosSQL() = default;
 
@@ -244,9 +244,13 @@ void ComandosSQL::Start()
 
 void ComandosSQL::AbrirDB()
 {
-    rutaDB = Paths::applicationDataPath().string() + "/StreamingAssets/" + nombreDB;
+    // The console works on its own copy in the data folder, made on first use: the
+    // packaged sample stays as shipped (and an installation may be read-only).
+    rutaDB = file_.Route();
     conexion = "URI=file:" + rutaDB;
     CerrarDB();
+    if (file_.NeedsCopy(rutaDB)) file_.StartCopy(rutaDB);
+    file_.EnsurePlaced(rutaDB);
     conexionDB = file_.Open(rutaDB);
 }
 

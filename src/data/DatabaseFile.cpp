@@ -71,8 +71,8 @@ bool FileExists(const std::string& path)
 
 }  // namespace
 
-DatabaseFile::DatabaseFile(std::string fileName, DatabaseFormat format)
-    : fileName_(std::move(fileName)), format_(std::move(format))
+DatabaseFile::DatabaseFile(std::string fileName, DatabaseFormat format, Placement placement)
+    : fileName_(std::move(fileName)), format_(std::move(format)), placement_(placement)
 {
 }
 
@@ -80,6 +80,8 @@ DatabaseFile::~DatabaseFile() = default;
 
 std::string DatabaseFile::Route() const
 {
+    if (placement_ == Placement::DataFolderCopy && Platform::Current() != RuntimePlatform::Android)
+        return (Paths::persistentDataPath() / fileName_).string();
     switch (Platform::Current()) {
     case RuntimePlatform::Editor:
     case RuntimePlatform::Windows:
@@ -154,7 +156,9 @@ void DatabaseFile::EnsurePlaced(const std::string& route)
     case RuntimePlatform::LinuxDesktop:
         if (!FileExists(route)) CopyPackagedFile(route);
         break;
-    default: break;  // the packaged file is opened in place
+    default:  // the packaged file is opened in place, unless it is always copied
+        if (placement_ == Placement::DataFolderCopy && !FileExists(route)) CopyPackagedFile(route);
+        break;
     }
 }
 
@@ -220,7 +224,8 @@ bool DatabaseFile::Recoverable() const
     // Only a copy in the data folder is the player's to repair; a packaged file
     // opened in place is the installation's.
     const auto platform = Platform::Current();
-    return platform == RuntimePlatform::LinuxDesktop || platform == RuntimePlatform::Android;
+    return placement_ == Placement::DataFolderCopy || platform == RuntimePlatform::LinuxDesktop ||
+           platform == RuntimePlatform::Android;
 }
 
 std::string DatabaseFile::Damage(const std::string& route) const

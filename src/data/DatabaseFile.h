@@ -52,7 +52,12 @@ class DatabaseFile {
 public:
     static constexpr int kBusyTimeoutMs = 2000;
 
-    DatabaseFile(std::string fileName, DatabaseFormat format);
+    // Where the file is used: by the platform's rule above, or always as a copy in
+    // the data folder (copied from the package on first use), so the packaged file
+    // is never written on any platform.
+    enum class Placement { ByPlatform, DataFolderCopy };
+
+    DatabaseFile(std::string fileName, DatabaseFormat format, Placement placement = Placement::ByPlatform);
     ~DatabaseFile();
     DatabaseFile(const DatabaseFile&) = delete;
     DatabaseFile& operator=(const DatabaseFile&) = delete;
@@ -98,6 +103,7 @@ private:
 
     std::string fileName_;
     DatabaseFormat format_;
+    Placement placement_;
     std::shared_ptr<AssetRequest> pending_;
     std::string pendingRoute_;
     std::string lastCopyError_;

@@ -25,11 +25,17 @@ protected:
         auto sample = SampleDatabase();
         if (!sample) GTEST_SKIP() << "No sample database: neither ../shared/samples/chinook.db nor the built chinook.db";
         fs::create_directories(tmp.path() / "StreamingAssets");
-        fs::copy_file(*sample, file());
+        fs::copy_file(*sample, packaged());
+        fs::permissions(packaged(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                        fs::perm_options::remove);  // as an installation may be
+        packagedBytes = FileBytes(packaged());
         Paths::SetApplicationDataPath(tmp.path());
+        Paths::SetPersistentDataPath(tmp.path() / "data");
         runner.Build([&](Scene& s) { sql = &s.CreateGameObject("Console").AddComponent<ComandosSQL>(); });
     }
-    fs::path file() const { return tmp.path() / "StreamingAssets" / "chinook.db"; }
+    // The packaged sample, and the console's own copy in the data folder.
+    fs::path packaged() const { return tmp.path() / "StreamingAssets" / "chinook.db"; }
+    fs::path file() const { return tmp.path() / "data" / "chinook.db"; }
     int64_t Count(const std::string& sqlText) const { return QueryInt(file(), sqlText); }
     int RowLines(const LogCapture& log) const
     {
@@ -39,23 +45,30 @@ protected:
     }
 
     TempDir tmp;
+    std::string packagedBytes;
     SceneRunner runner;
     ComandosSQL* sql = nullptr;
 };
 
-TEST_F(SqlConsole, StartDeletesMediaTypeElevenAndClosesTheConnection)
+TEST_F(SqlConsole, StartCopiesTheSampleDeletesMediaTypeElevenThereAndClosesTheConnection)
 {
-    Exec(file(), "INSERT OR REPLACE INTO media_types (MediaTypeId, Name) VALUES (11, 'Temporary format')");
-    const int64_t before = Count("SELECT count(*) FROM media_types");
+    fs::permissions(packaged(), fs::perms::owner_write, fs::perm_options::add);
+    Exec(packaged(), "INSERT OR REPLACE INTO media_types (MediaTypeId, Name) VALUES (11, 'Temporary format')");
+    fs::permissions(packaged(), fs::perms::owner_write, fs::perm_options::remove);
+    packagedBytes = FileBytes(packaged());
+    const int64_t before = QueryInt(packaged(), "SELECT count(*) FROM media_types");
     runner.Step();
-    EXPECT_EQ(sql->rutaDB, tmp.path().string() + "/StreamingAssets/chinook.db");
+    EXPECT_EQ(sql->rutaDB, (tmp.path() / "data" / "chinook.db").string());
     EXPECT_EQ(sql->conexion, "URI=file:" + sql->rutaDB);
     EXPECT_EQ(Count("SELECT count(*) FROM media_types WHERE MediaTypeId = 11"), 0);
     EXPECT_EQ(Count("SELECT count(*) FROM media_types"), before - 1);
     EXPECT_FALSE(sql->connectionOpen());
-
-    sql->Start();  // a second start finds nothing to delete
+    sql->Start();  // a second start works on the same copy and finds nothing to delete
     EXPECT_EQ(Count("SELECT count(*) FROM media_types"), before - 1);
+    sql->AbrirDB();
+    sql->INSERT("Wax cylinder");
+    EXPECT_EQ(Count("SELECT count(*) FROM media_types"), before);
+    EXPECT_EQ(FileBytes(packaged()), packagedBytes);  // the packaged sample is never written
 }
 
 TEST_F(SqlConsole, SelectLogsOneLinePerRowOrEachRowsReadError)
