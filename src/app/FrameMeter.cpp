@@ -57,7 +57,7 @@ void FrameMeter::Presented()
 
     UIRenderer* ui = UIRenderer::Current();
     if (!shown_) {
-        if (ui) ui->SetCornerText({});
+        if (ui) ui->SetOverlayText({});
         first_ = true;
         return;
     }
@@ -83,7 +83,7 @@ void FrameMeter::Presented()
     sample.renderScale = Renderer::renderScale();
     sample.dynamicResolution = dynamic;
     overlay_.Record(sample);
-    if (ui) ui->SetCornerText(overlay_.text());
+    if (ui) ui->SetOverlayText(overlay_.text());
 }
 
 }  // namespace wl

@@ -189,8 +189,8 @@ void UIRenderer::Draw(Scene& scene, Vec2 screen)
         openScale = ScaleOf(open->gameObject(), screen);
         fonts_.Request(false, UIPainter::PixelSize(ListFontSize(*open, openRect, openScale), openScale));
     }
-    constexpr float kCornerTextSize = 15.f;  // px
-    if (!cornerText_.empty()) fonts_.Request(false, kCornerTextSize);
+    constexpr float kOverlayTextSize = 15.f;  // px
+    if (!overlayText_.empty()) fonts_.Request(false, kOverlayTextSize);
     if (fonts_.needsBake()) BakeFonts();
 
     ImGuiIO& io = ImGui::GetIO();
@@ -205,14 +205,14 @@ void UIRenderer::Draw(Scene& scene, Vec2 screen)
         ImGui::EndFrame();  // the next frame starts clean
         throw;
     }
-    if (!cornerText_.empty())
-        if (ImFont* font = fonts_.Get(false, kCornerTextSize)) {
+    if (!overlayText_.empty())
+        if (ImFont* font = fonts_.Get(false, kOverlayTextSize)) {
             ImDrawList& list = *ImGui::GetForegroundDrawList();
-            const ImVec2 size = font->CalcTextSizeA(kCornerTextSize, FLT_MAX, 0.f, cornerText_.c_str());
-            const ImVec2 at(8.f, 8.f), pad(6.f, 4.f);
+            const ImVec2 size = font->CalcTextSizeA(kOverlayTextSize, FLT_MAX, 0.f, overlayText_.c_str());
+            const ImVec2 at(std::floor((screen.x - size.x) * 0.5f), std::floor(screen.y * 0.14f)), pad(6.f, 4.f);
             list.AddRectFilled(ImVec2(at.x - pad.x, at.y - pad.y), ImVec2(at.x + size.x + pad.x, at.y + size.y + pad.y),
                                IM_COL32(0, 0, 0, 170), 4.f);
-            list.AddText(font, kCornerTextSize, at, IM_COL32(235, 240, 230, 255), cornerText_.c_str());
+            list.AddText(font, kOverlayTextSize, at, IM_COL32(235, 240, 230, 255), overlayText_.c_str());
         }
     ImGui::Render();
     ImDrawData* data = ImGui::GetDrawData();

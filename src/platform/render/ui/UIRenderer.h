@@ -51,9 +51,10 @@ public:
 
     const UIDrawStats& lastFrameStats() const { return stats_; }
 
-    // Lines drawn over everything in the screen's top-left corner, on a dark panel
-    // (the frame-time overlay); empty for none.
-    void SetCornerText(std::string text) { cornerText_ = std::move(text); }
+    // Lines drawn over everything at the top of the screen, centred below the race
+    // clock and clear of the corners' minimap and pause button, on a dark panel (the
+    // frame-time overlay); empty for none.
+    void SetOverlayText(std::string text) { overlayText_ = std::move(text); }
     const UIFonts& fonts() const { return fonts_; }
 
 private:
@@ -67,7 +68,7 @@ private:
     bool backendUp_ = false;
     void* imgui_ = nullptr;  // ImGuiContext*
     UIDrawStats stats_;
-    std::string cornerText_;
+    std::string overlayText_;
 };
 
 }  // namespace wl
