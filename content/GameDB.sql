@@ -10,7 +10,7 @@
 --    inserts without an id get the next one and listings come in id order.
 --  * `select *` reads columns by position: keep the column order of each table.
 
-PRAGMA user_version = 1;
+PRAGMA user_version = 2;
 
 BEGIN;
 
@@ -55,6 +55,15 @@ CREATE TABLE results (
     DestroyedCars INTEGER NOT NULL
 );
 CREATE INDEX results_by_track ON results (TrackId);
+
+-- Performance stages bought, one row per car and stage (stages 1..3, bought in
+-- order); no row: not bought. Prices and what a stage does are in content/cars.json.
+-- Files placed before this table existed get it, empty, at the next start.
+CREATE TABLE stages (
+    CarId INTEGER NOT NULL,  -- the cars table's Id
+    Stage INTEGER NOT NULL,  -- 1, 2, 3
+    PRIMARY KEY (CarId, Stage)
+);
 
 -- Score table kept for the legacy score operations.
 CREATE TABLE Ranking (

@@ -92,9 +92,15 @@ Routine DBManager::CopyDBAndroid()
     file_.FinishCopy(*request);
 }
 
+namespace {
+// The same table as in content/GameDB.sql.
+constexpr const char* kCreateStagesTable =
+    "CREATE TABLE IF NOT EXISTS stages (CarId INTEGER NOT NULL, Stage INTEGER NOT NULL, PRIMARY KEY (CarId, Stage))";
+}  // namespace
+
 void DBManager::LoadDB()
 {
-    Run([] {});
+    Run([this] { UpgradeTables(); });
     BorrarPuntosExtra();
 }
 
@@ -257,6 +263,56 @@ Purchase DBManager::PurchaseItem(const char* table, int32_t id, int costColumn, 
         pay.exec();
         auto& own = NewCommand(std::string("UPDATE ") + table + " SET Bought = 1 WHERE Id = ?");
         own.bind(1, id);
+        own.exec();
+        commandsDB.reset();
+        transaction.commit();
+        return {PurchaseStatus::Bought, newBalance};
+    });
+}
+
+void DBManager::UpgradeTables()
+{
+    // Files placed before performance stages were sold have no stages table: an
+    // empty one means no stage bought, and everything else in the file stays.
+    NewCommand(kCreateStagesTable).exec();
+    commandsDB.reset();
+}
+
+int32_t DBManager::StagesBought(int32_t carId)
+{
+    return Run([&] {
+        UpgradeTables();
+        auto& q = NewCommand("SELECT count(*) FROM stages WHERE CarId = ?");
+        q.bind(1, carId);
+        int32_t n = 0;
+        while (q.executeStep()) n = q.getColumn(0).getInt();
+        return n;
+    });
+}
+
+Purchase DBManager::PurchaseStage(int32_t carId, int32_t stage, int32_t cost)
+{
+    return Run([&]() -> Purchase {
+        UpgradeTables();
+        SQLite::Transaction transaction(*connectionDB, SQLite::TransactionBehavior::IMMEDIATE);
+        const auto [userId, balance] = ReadUser();
+        auto& owned = NewCommand("SELECT count(*) FROM stages WHERE CarId = ?");
+        owned.bind(1, carId);
+        int32_t bought = 0;
+        while (owned.executeStep()) bought = owned.getColumn(0).getInt();
+        if (stage < 1) return {PurchaseStatus::NoSuchItem, balance};
+        if (stage <= bought) return {PurchaseStatus::AlreadyOwned, balance};
+        if (stage > bought + 1) return {PurchaseStatus::Locked, balance};
+        if (balance < cost) return {PurchaseStatus::NotEnoughCredits, balance};
+
+        const int32_t newBalance = balance - cost;
+        auto& pay = NewCommand("UPDATE users SET Credits = ? WHERE Id = ?");
+        pay.bind(1, newBalance);
+        pay.bind(2, userId);
+        pay.exec();
+        auto& own = NewCommand("INSERT INTO stages (CarId, Stage) VALUES (?, ?)");
+        own.bind(1, carId);
+        own.bind(2, stage);
         own.exec();
         commandsDB.reset();
         transaction.commit();

@@ -33,7 +33,7 @@ public:
     void OpenDB();
     void CloseDB();
     Routine CopyDBAndroid();
-    void LoadDB();  // start-up: places the file, then trims the results
+    void LoadDB();  // start-up: places the file, brings its tables up to date, then trims the results
 
     // Credits, cars and tracks.
     int32_t GetCredits();
@@ -51,6 +51,13 @@ public:
     // in one transaction, take the price and mark the item owned.
     Purchase PurchaseCar(int32_t idCar);
     Purchase PurchaseTrack(int32_t idTrack);
+
+    // Performance stages bought for a car (cars-table id): stages go 1, 2, 3 and are
+    // bought in that order, so this is also the highest one owned (0: none).
+    int32_t StagesBought(int32_t carId);
+    // Buys stage `stage` of a car at `cost` credits in one transaction with the
+    // payment: Locked while the stage before it isn't owned.
+    Purchase PurchaseStage(int32_t carId, int32_t stage, int32_t cost);
 
     // Race results.
     // A finished race: adds the reward to the balance and stores the result row in
@@ -82,6 +89,7 @@ private:
     int32_t ReadInteger(const std::string& text);  // a one-value query, as one operation
     std::pair<int32_t, int32_t> ReadUser();         // inside an operation: the user's id and balance
     Purchase PurchaseItem(const char* table, int32_t id, int costColumn, int boughtColumn);
+    void UpgradeTables();  // inside an operation: adds the tables older files lack
 
     std::unique_ptr<SQLite::Database> connectionDB;  // the operation's connection
     std::unique_ptr<SQLite::Statement> commandsDB;   // the operation's statement

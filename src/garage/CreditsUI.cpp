@@ -35,6 +35,15 @@ Purchase CreditsUI::BuyTrack(int32_t idTrack)
     return p;
 }
 
+Purchase CreditsUI::BuyStage(int32_t carId, int32_t stage, int32_t cost)
+{
+    const Purchase p = Store().PurchaseStage(carId, stage, cost);
+    Show(p.credits);
+    return p;
+}
+
+int32_t CreditsUI::StagesBought(int32_t carId) const { return Store().StagesBought(carId); }
+
 void CreditsUI::Show(int32_t balance)
 {
     credits = balance;

@@ -24,6 +24,8 @@ public:
     // pays and marks ownership in one transaction; the balance it returns is shown.
     Purchase BuyCar(int32_t idCar);
     Purchase BuyTrack(int32_t idTrack);
+    Purchase BuyStage(int32_t carId, int32_t stage, int32_t cost);
+    int32_t StagesBought(int32_t carId) const;
 
     int32_t credits = 0;           // the balance as last read from or written to the store
     Text* txtCredits = nullptr;    // "Credits: " + credits

@@ -3,11 +3,17 @@
 #include "data/SettingsKeys.h"
 #include "garage/BodyTuning.h"
 #include "garage/CarSelect.h"
+#include "garage/CreditsUI.h"
 #include "garage/PaintTuning.h"
 #include "garage/PerformancesTuning.h"
 #include "platform/core/Require.h"
 #include "platform/core/Settings.h"
+#include "platform/core/Log.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Dropdown.h"
+#include "platform/ui/Text.h"
+
+#include <exception>
 
 namespace wl {
 
@@ -46,12 +52,67 @@ void TuningMenu::Start()
     auto& cars = Require(carSelect, "TuningMenu.carSelect");
     cars.onCarShown.AddListener([this](int car) { ShowCar(car); });
     cars.onOwnershipShown.AddListener([this](bool owned) { SetChoosersEnabled(owned); });
+    if (btnBuyStage) btnBuyStage->onClick.AddListener([this] { BuyStage(); });
+    if (creditsUI) creditsUI->onCreditsChanged.AddListener([this](int32_t) { ShowStageOffer(); });
     ShowCar(cars.carSelected);
     SetChoosersEnabled(cars.shownCarOwned);
 }
 
+void TuningMenu::ShowStageOffer()
+{
+    const std::vector<StageOffer> none;
+    const auto& offers = shownCar >= 0 && shownCar < static_cast<int>(stageOffers.size())
+                             ? stageOffers[static_cast<size_t>(shownCar)]
+                             : none;
+    const int next = stagesBought_ + 1;
+    const bool more = next <= static_cast<int>(offers.size());
+    if (txtStageOffer) {
+        if (!owned_) {
+            txtStageOffer->text = "Stages are bought for a car you own";
+        } else if (!more) {
+            txtStageOffer->text = offers.empty() ? "" : "Every stage bought";
+        } else {
+            const StageOffer& o = offers[static_cast<size_t>(next - 1)];
+            txtStageOffer->text = "Stage " + std::to_string(next) + ": +" + std::to_string(o.torquePercent) + "% torque, +" +
+                                  std::to_string(o.topSpeedPercent) + "% top speed. Price: " + std::to_string(o.cost);
+        }
+    }
+    if (btnBuyStage) {
+        btnBuyStage->gameObject().SetActive(owned_ && more);
+        if (more && owned_) {
+            btnBuyStage->interactable = creditsUI && creditsUI->credits >= offers[static_cast<size_t>(next - 1)].cost;
+            if (btnBuyStageText) btnBuyStageText->text = "BUY STAGE " + std::to_string(next);
+        }
+    }
+    // The stages not bought yet say so in the chooser.
+    if (stageDropdown) {
+        std::vector<std::string> names = stageNames;
+        for (size_t k = 1; k < names.size(); ++k)
+            if (static_cast<int>(k) > stagesBought_ && k <= offers.size()) names[k] += " (not bought)";
+        Fill(stageDropdown, names, SettingsKeys::PerformanceStage(shownCar));
+    }
+}
+
+void TuningMenu::BuyStage()
+{
+    if (!creditsUI || shownCar < 0 || shownCar >= static_cast<int>(stageOffers.size())) return;
+    const int next = stagesBought_ + 1;
+    const auto& offers = stageOffers[static_cast<size_t>(shownCar)];
+    if (next > static_cast<int>(offers.size())) return;
+    const Purchase p = creditsUI->BuyStage(shownCar + 1, next, offers[static_cast<size_t>(next - 1)].cost);
+    Log::Info("Stage " + std::to_string(next) + " of car " + std::to_string(shownCar) + ": " +
+              (p.bought() ? "bought" : "not bought") + " (credits " + std::to_string(p.credits) + ")");
+    if (p.bought()) {
+        stagesBought_ = next;
+        Require(performancesTuning, "TuningMenu.performancesTuning").SetPerformance(next);
+    }
+    ShowStageOffer();
+}
+
 void TuningMenu::SetChoosersEnabled(bool enabled)
 {
+    owned_ = enabled;
+    ShowStageOffer();
     for (Dropdown* d : {kitDropdown, spoilerDropdown, wheelsDropdown, paintDropdown, neonDropdown, stageDropdown})
         if (d) {
             d->interactable = enabled;
@@ -73,7 +134,15 @@ void TuningMenu::ShowCar(int car)
     Fill(wheelsDropdown, parts.wheels, SettingsKeys::Wheels(car));
     Fill(paintDropdown, paintNames, SettingsKeys::BodyPaint(car));
     Fill(neonDropdown, neonNames, SettingsKeys::NeonColor(car));
-    Fill(stageDropdown, stageNames, SettingsKeys::PerformanceStage(car));
+    stagesBought_ = 0;
+    if (creditsUI) {
+        try {
+            stagesBought_ = creditsUI->StagesBought(car + 1);
+        } catch (const std::exception& e) {
+            Log::Error(std::string("The stages bought can't be read: ") + e.what());
+        }
+    }
+    ShowStageOffer();
 }
 
 }  // namespace wl

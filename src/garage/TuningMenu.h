@@ -7,10 +7,13 @@
 namespace wl {
 
 class BodyTuning;
+class Button;
 class CarSelect;
+class CreditsUI;
 class Dropdown;
 class PaintTuning;
 class PerformancesTuning;
+class Text;
 
 // The garage's tuning choosers: six drop-downs (kit, spoiler, wheels, paint, neon,
 // stage) that follow the car shown by the car screen, list that car's parts,
@@ -47,7 +50,27 @@ public:
     std::vector<std::string> neonNames;
     std::vector<std::string> stageNames;
 
+    // Performance stages are bought, in order, for the shown car: the offer of the
+    // next one (what it adds and its price) and its buy button.
+    struct StageOffer {
+        int cost = 0;          // credits
+        int torquePercent = 0; // added to the car's torque, % of stage 0
+        int topSpeedPercent = 0;
+    };
+    std::vector<std::vector<StageOffer>> stageOffers;  // by car number: stages 1, 2, ...
+    CreditsUI* creditsUI = nullptr;
+    Text* txtStageOffer = nullptr;
+    Button* btnBuyStage = nullptr;
+    Text* btnBuyStageText = nullptr;
+    // Buys the next stage of the shown car and chooses it.
+    void BuyStage();
+
     int shownCar = -1;
+
+private:
+    void ShowStageOffer();
+    int stagesBought_ = 0;
+    bool owned_ = false;
 };
 
 }  // namespace wl

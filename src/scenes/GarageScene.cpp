@@ -442,6 +442,22 @@ void BuildTuningPanel(Garage& g, BodyTuning& body, PaintTuning& paint, Performan
     menu.paintNames = carpaint::Names(carpaint::BodyPaints());
     menu.neonNames = carpaint::Names(carpaint::NeonColors());
     menu.stageNames = kStageNames;
+    for (const auto& c : g.carDefs) {
+        std::vector<TuningMenu::StageOffer> offers;
+        for (const auto& st : c.stages)
+            offers.push_back({st.cost, static_cast<int>(std::lround(st.torque * 100.f)), static_cast<int>(std::lround(st.topSpeed * 100.f))});
+        menu.stageOffers.push_back(offers);
+    }
+    // Under the choosers: the next stage of the shown car, and BUY STAGE.
+    {
+        const float top = -kGap - row * 3.f;
+        menu.txtStageOffer = &PlacedLabel(s, p, "TxtStageOffer", "", {0.f, 1.f}, {0.5f, 1.f},
+                                          {kGap + 4.f, top - ui::TouchSize}, {-kGap * 0.5f, top}, ui::BodyTextSize, true);
+        menu.btnBuyStage = &Clicky(g, ui::PlaceButton(s, p, "BtnBuyStage", "BUY STAGE", {0.5f, 1.f}, {1.f, 1.f},
+                                                      {kGap * 0.5f, top - ui::TouchSize}, {-kGap, top}));
+        menu.btnBuyStageText = menu.btnBuyStage->gameObject().GetComponentInChildren<Text>();
+        menu.creditsUI = g.credits;
+    }
 
     // TUNE swaps the track column for the choosers; pressed again, back.
     GameObject* barGo = &bar;

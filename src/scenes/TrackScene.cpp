@@ -1,6 +1,8 @@
 #include "scenes/TrackScene.h"
 
 #include "data/DBManager.h"
+#include "data/SettingsKeys.h"
+#include "platform/core/Settings.h"
 #include "platform/audio/AudioClips.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/MusicPlayer.h"
@@ -367,6 +369,30 @@ void BindDrivingButtons(const RaceUI& ui)
     }
 }
 
+// The garage's cars with the performance stage chosen for each (its stored key),
+// as far as the stages bought for it go.
+std::vector<CarDefinition> StagedPlayerCars(const std::vector<CarDefinition>& cars, DBManager& store)
+{
+    std::vector<CarDefinition> staged = cars;
+    for (size_t i = 0; i < staged.size(); ++i) {
+        const int chosen = Settings::GetInt(SettingsKeys::PerformanceStage(static_cast<int>(i)), 0);
+        if (chosen <= 0 || staged[i].stages.empty()) continue;
+        int owned = 0;
+        try {
+            owned = store.StagesBought(static_cast<int32_t>(i) + 1);
+        } catch (const std::exception& e) {
+            Log::Warning(std::string("The stages bought can't be read; the cars race at stage 0: ") + e.what());
+            return staged;
+        }
+        const int stage = std::min(chosen, owned);
+        if (stage < chosen)
+            Log::Info("Car " + std::to_string(i) + ": stage " + std::to_string(chosen) + " chosen, " + std::to_string(owned) +
+                      " bought");
+        staged[i].player = StagedDrive(cars[i], stage);
+    }
+    return staged;
+}
+
 }  // namespace
 
 TrackScene BuildTrackScene(Scene& scene, const TrackDefinition& track, const TrackSceneOptions& options)
@@ -421,7 +447,7 @@ TrackScene BuildTrackScene(Scene& scene, const TrackDefinition& track, const Tra
     CarPose(layout, track.spawn, spawnPosition, spawnRotation);
     spawnGo.transform().SetPositionAndRotation(spawnPosition, spawnRotation);
     out.carSpawn = &spawnGo.AddComponent<CarSpawn>();
-    out.carSpawn->Cars = RacePlayerCarPrefabs(cars);
+    out.carSpawn->Cars = RacePlayerCarPrefabs(StagedPlayerCars(cars, *out.dbManager));
     for (size_t i = 0; i < out.carSpawn->Cars.size(); ++i)
         out.carSpawn->Cars[i] = [race = std::move(out.carSpawn->Cars[i]), shape = cars[i].body.shape, world](Scene& s) -> GameObject& {
             GameObject& car = race(s);

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -207,7 +208,7 @@ OpponentDriveDefinition ReadOpponent(const Node& n)
 
 CarDefinition ReadCar(const Node& n, int position)
 {
-    n.ExpectObject({"name", "CarNumber", "body", "wheels", "player", "opponent", "kits", "spoilers", "wheelDesigns"});
+    n.ExpectObject({"name", "CarNumber", "body", "wheels", "player", "opponent", "kits", "spoilers", "wheelDesigns", "stages"});
     CarDefinition car;
     car.name = n.Child("name").Text();
     if (car.name.empty()) n.Child("name").Fail("must not be empty");
@@ -225,10 +226,41 @@ CarDefinition ReadCar(const Node& n, int position)
     car.kits = ReadParts(n, "kits");
     car.spoilers = ReadParts(n, "spoilers");
     car.wheelDesigns = ReadParts(n, "wheelDesigns");
+    if (n.Has("stages")) {
+        Node stages = n.Child("stages");
+        for (size_t i = 0; i < stages.ArraySize(); ++i) {
+            Node st = stages.Element(i);
+            st.ExpectObject({"cost", "torque", "topSpeed"});
+            PerformanceStageDefinition d;
+            d.cost = st.Child("cost").Integer();
+            if (d.cost < 0) st.Child("cost").Fail("must not be negative");
+            st.Read("torque", d.torque);
+            st.Read("topSpeed", d.topSpeed);
+            if (!car.stages.empty() && (d.torque < car.stages.back().torque || d.topSpeed < car.stages.back().topSpeed))
+                st.Fail("must add at least as much as the stage before it");
+            car.stages.push_back(d);
+        }
+    }
     return car;
 }
 
 }  // namespace
+
+PlayerDriveDefinition StagedDrive(const CarDefinition& car, int stage)
+{
+    PlayerDriveDefinition drive = car.player;
+    if (stage <= 0 || car.stages.empty()) return drive;
+    const PerformanceStageDefinition& s = car.stages[static_cast<size_t>(std::min(stage, static_cast<int>(car.stages.size())) - 1)];
+    std::vector<Keyframe> keys = drive.motorTorque.keys();
+    for (Keyframe& k : keys) {
+        k.time *= 1.f + s.topSpeed;
+        k.value *= 1.f + s.torque;
+        k.inTangent *= (1.f + s.torque) / (1.f + s.topSpeed);
+        k.outTangent *= (1.f + s.torque) / (1.f + s.topSpeed);
+    }
+    drive.motorTorque = AnimationCurve(std::move(keys));
+    return drive;
+}
 
 std::vector<CarDefinition> ParseCarDefinitions(std::string_view jsonText, const std::string& sourceName)
 {

@@ -97,6 +97,14 @@ struct PartDefinition {
     int style = 0;
 };
 
+// A performance stage bought for a car: its price and what it adds to the car's
+// drive (as shares of the stage-0 values).
+struct PerformanceStageDefinition {
+    int cost = 0;          // credits
+    float torque = 0.f;    // share added to every value of the motor torque curve
+    float topSpeed = 0.f;  // share added to the speeds of the curve's keys, so to the top speed
+};
+
 struct CarDefinition {
     std::string name;   // display name, same as the car's row in the cars table
     int CarNumber = 0;  // position in the garage's car list; the cars table Id is CarNumber + 1
@@ -107,7 +115,12 @@ struct CarDefinition {
     std::vector<PartDefinition> kits;
     std::vector<PartDefinition> spoilers;
     std::vector<PartDefinition> wheelDesigns;
+    std::vector<PerformanceStageDefinition> stages;  // stages 1, 2, ... (stage 0 is the car as it comes)
 };
+
+// The player's drive of a car at a performance stage (0: unchanged; beyond the
+// car's stages: its last one).
+PlayerDriveDefinition StagedDrive(const CarDefinition& car, int stage);
 
 // A cars file that can't be used: the message names the file and the field.
 class CarDefinitionError : public std::runtime_error {
