@@ -4,6 +4,7 @@
 #include "app/FrameMeter.h"
 #include "app/HeadlessRace.h"
 
+#include "data/SettingsKeys.h"
 #include "data/VolumeOptions.h"
 #include "platform/core/Log.h"
 #include "platform/core/MainLoop.h"
@@ -308,7 +309,8 @@ int Run(const CommandLine& options)
     log.verboseStderr = options.verbose;
     log.flushEachLine = !options.races && options.batchFile.empty();
     Log::Init(log);
-    // Every exit from here on (errors included) unloads the scenes first.
+    // Every exit from here on (errors included) unloads the scenes, then closes the log.
+    Log::ShutdownOnExit closeLog;
     SceneManager::UnloadOnExit unloadScenes;
     Settings::Open(dataDir / Settings::kFileName);
     VolumeOptions::Apply();
@@ -316,22 +318,10 @@ int Run(const CommandLine& options)
     Random::InitState(options.seed);
     RegisterAllScenes();
 
-    if (options.listWidgets) {
-        int code = ListWidgets(std::cout);
-        Log::Shutdown();
-        return code;
-    }
-
-    if (options.headless && (options.races || !options.batchFile.empty())) {
-        int code = RunBatch(options, std::cout);
-        Log::Shutdown();
-        return code;
-    }
-    if (!options.race.empty() && options.headless && options.screenshot.empty() && options.script.empty()) {
-        int code = RunHeadlessRace(options);
-        Log::Shutdown();
-        return code;
-    }
+    if (options.listWidgets) return ListWidgets(std::cout);
+    if (options.headless && (options.races || !options.batchFile.empty())) return RunBatch(options, std::cout);
+    if (!options.race.empty() && options.headless && options.screenshot.empty() && options.script.empty())
+        return RunHeadlessRace(options);
     // Races opened from here on (by --race or from the garage) use these options.
     TrackSceneOptions raceOptions;
     raceOptions.autopilot = options.autopilot;
@@ -343,7 +333,7 @@ int Run(const CommandLine& options)
     if (!options.race.empty()) {
         sceneName = RaceSceneOf(options.race);
         if (sceneName.empty()) return 2;
-        if (options.raceCar) Settings::SetInt("CarSelected", *options.raceCar);
+        if (options.raceCar) Settings::SetInt(SettingsKeys::CarSelected, *options.raceCar);
     }
     if (!SceneManager::HasScene(sceneName)) {
         std::cerr << "wreckline: no scene named '" << sceneName << "'. Scenes:";
@@ -367,7 +357,6 @@ int Run(const CommandLine& options)
         code = RunHeadless(options, sceneName);
     else
         code = RunWindowed(options, sceneName);
-    Log::Shutdown();
     return code;
 }
 

@@ -29,6 +29,15 @@ public:
     static void Init(const Options& options);
     static void Shutdown();
 
+    // Closes the log when it goes out of scope, whatever the exit path.
+    class ShutdownOnExit {
+    public:
+        ShutdownOnExit() = default;
+        ~ShutdownOnExit() { Shutdown(); }
+        ShutdownOnExit(const ShutdownOnExit&) = delete;
+        ShutdownOnExit& operator=(const ShutdownOnExit&) = delete;
+    };
+
     static void Info(std::string_view line);
     static void Warning(std::string_view line);
     static void Error(std::string_view line);
