@@ -38,6 +38,8 @@ void PlayerAutopilot::Start()
     noiseSeed_ = Random::value() * 100.f;
     for (GameObject* o : scene().FindGameObjectsWithTag("Enemy"))
         if (o->GetComponent<CarController>()) opponents_.push_back(&o->transform());
+    // As fast as the car goes where the road allows: its listed top speed, if above the cap.
+    if (vehicle) topSpeed = std::max(topSpeed, static_cast<float>(vehicle->GetMaxSpeed()) * kKmhToMs);
     if (!circuit || circuit->empty()) return;
     speedPlan_ = SpeedPlan(*circuit, corneringGrip * profile.limits, brakingGrip * profile.limits, topSpeed);
     for (const SpeedLimit& limit : speedLimits) speedPlan_.Limit(limit);
