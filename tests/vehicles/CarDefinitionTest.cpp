@@ -37,12 +37,12 @@ TEST(CarDefinition, ShippedCarsLoadInGarageOrderWithThreeAlternativesOfEachPart)
         EXPECT_LT(wheels[2].z, 0.f);
         EXPECT_FLOAT_EQ(car.body.shape.wheelRadius, car.wheels.radius);
     }
-    // The first car uses the default torque curve: tops out at 200 km/h.
+    // The first car, the free starter: the default curve's torque, topping out at 150 km/h.
     const auto& keys = cars[0].player.motorTorque.keys();
     ASSERT_EQ(keys.size(), 3u);
     EXPECT_FLOAT_EQ(keys[1].time, 50.f);
     EXPECT_FLOAT_EQ(keys[1].value, 300.f);
-    EXPECT_FLOAT_EQ(keys[2].time, 200.f);
+    EXPECT_FLOAT_EQ(keys[2].time, 150.f);
 }
 
 // The cars table rows (Id, Name) of the shipped database source, in Id order.

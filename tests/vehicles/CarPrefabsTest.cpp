@@ -121,11 +121,12 @@ float TopSpeedAfter(float seconds)
     return top;
 }
 
-TEST(CarPrefabs, FirstCarTopsOutNearTwoHundred)
+TEST(CarPrefabs, FirstCarTopsOutNearItsListedTopSpeed)
 {
+    // Listed at 150 km/h, where its torque curve reaches zero.
     const float top = TopSpeedAfter(35.f);
-    EXPECT_GT(top, 165.f);
-    EXPECT_LT(top, 205.f);
+    EXPECT_GT(top, 125.f);
+    EXPECT_LT(top, 155.f);
 }
 
 TEST(CarPrefabs, FullLockAtSpeedDoesNotRollTheCar)
