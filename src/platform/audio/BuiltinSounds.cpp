@@ -326,10 +326,15 @@ std::vector<AudioClipPtr> MakeBuiltinSounds()
     }
     makers.push_back([] { return EngineLayer("engine", recipes[1], MuscleEngine().lowBaseHz, 0.f); });
 
+    std::vector<AudioClipPtr> out;
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    // A browser build without threads: one after the other (a thread would never start).
+    for (auto& make : makers) out.push_back(make());
+#else
     std::vector<std::future<AudioClipPtr>> made;
     for (auto& make : makers) made.push_back(std::async(std::launch::async, make));
-    std::vector<AudioClipPtr> out;
     for (auto& clip : made) out.push_back(clip.get());
+#endif
     return out;
 }
 
