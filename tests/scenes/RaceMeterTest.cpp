@@ -33,19 +33,38 @@ void Place(GameObject& car, const WaypointCircuit& circuit, float s, float later
     body->SetAngularVelocity(Vec3(0.f));
 }
 
+// Dockyard Loop with a few opponents and a meter beside the finish, past the countdown.
+struct MeteredRace {
+    explicit MeteredRace(int opponents) : built(Build(run, opponents)), meter(AddMeter(built))
+    {
+        EXPECT_TRUE(UIOf(run.scene()).Click("BtnStart"));
+        run.StepSeconds(3.1);  // the countdown
+    }
+    static TrackScene Build(test::SceneRunner& run, int opponents)
+    {
+        TrackSceneOptions options;
+        options.opponents = opponents;
+        TrackScene built = BuildTrackScene(run.scene(), LoadTrackById(1), options);
+        run.Step();
+        return built;
+    }
+    static RaceMeter& AddMeter(const TrackScene& built)
+    {
+        RaceMeter& m = built.finishLine->gameObject().AddComponent<RaceMeter>();
+        m.circuit = built.circuit;
+        m.opponentCars = built.opponentCars;
+        return m;
+    }
+    test::RaceEnvironment env;
+    test::SceneRunner run{"Track1"};
+    TrackScene built;
+    RaceMeter& meter;
+};
+
 TEST(RaceMeter, AHitThatWrecksAnOpponentIsAKillAndABarrierThatWrecksOneIsASelfWreck)
 {
-    test::RaceEnvironment env;
-    test::SceneRunner run("Track1");
-    TrackSceneOptions options;
-    options.opponents = 2;
-    const TrackScene built = BuildTrackScene(run.scene(), LoadTrackById(1), options);
-    run.Step();
-    RaceMeter& meter = built.finishLine->gameObject().AddComponent<RaceMeter>();
-    meter.circuit = built.circuit;
-    meter.opponentCars = built.opponentCars;
-    ASSERT_TRUE(UIOf(run.scene()).Click("BtnStart"));
-    run.StepSeconds(3.1);  // the countdown
+    MeteredRace race(2);
+    auto& [env, run, built, meter] = race;
 
     GameObject& player = *built.carSpawn->GetCar();
     GameObject& target = *built.opponentCars[1];
@@ -75,17 +94,8 @@ TEST(RaceMeter, AHitThatWrecksAnOpponentIsAKillAndABarrierThatWrecksOneIsASelfWr
 
 TEST(RaceMeter, AnOpponentStandingStillFourSecondsIsStuckAndOneAheadOnTheRouteIsAhead)
 {
-    test::RaceEnvironment env;
-    test::SceneRunner run("Track1");
-    TrackSceneOptions options;
-    options.opponents = 1;
-    const TrackScene built = BuildTrackScene(run.scene(), LoadTrackById(1), options);
-    run.Step();
-    RaceMeter& meter = built.finishLine->gameObject().AddComponent<RaceMeter>();
-    meter.circuit = built.circuit;
-    meter.opponentCars = built.opponentCars;
-    ASSERT_TRUE(UIOf(run.scene()).Click("BtnStart"));
-    run.StepSeconds(3.1);
+    MeteredRace race(1);
+    auto& [env, run, built, meter] = race;
     // Held still ahead of the idle player: its driver only brakes.
     GameObject& opponent = *built.opponentCars[0];
     opponent.GetComponent<CarAIControl>()->m_Driving = false;
