@@ -49,6 +49,13 @@ const cleanup = () => {
   try { rmSync(profile, { recursive: true, force: true, maxRetries: 5 }); } catch {}
 };
 process.on('exit', cleanup);
+for (const signal of ['SIGINT', 'SIGTERM']) process.on(signal, () => { cleanup(); process.exit(1); });
+// A page stuck in a loop answers no protocol call: the whole test has a deadline.
+setTimeout(() => {
+  console.log('FAIL the browser test took over 10 minutes (the page stopped answering?)');
+  cleanup();
+  process.exit(1);
+}, 10 * 60 * 1000).unref();
 
 const wsUrl = await new Promise((resolve, reject) => {
   let err = '';
