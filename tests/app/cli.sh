@@ -61,6 +61,16 @@ quiet-stderr)
     grep -q -x "Pasando Player" verbose.txt
     test "$(wc -l <verbose.txt)" -gt 100
     ;;
+readme-help)
+    # The README's copy of --help's options is the game's own.
+    "$exe" --help | sed -n '/^Options:/,/^Script commands/p' | sed '$d' | sed -e :a -e '/^\n*$/{$d;N;ba' -e '}' >help.txt
+    sed -n '/^Options:/,/^```/p' "$src/README.md" | sed '$d' >readme.txt
+    if ! cmp -s help.txt readme.txt; then
+        diff -u readme.txt help.txt >&2 || true
+        echo "README.md's options differ from 'wreckline --help': copy them in again" >&2
+        exit 1
+    fi
+    ;;
 widget-page)
     # docs/script-widgets.md is what --list-widgets prints for today's scenes.
     "$exe" --list-widgets --data-dir d >widgets.md 2>err.txt
