@@ -70,7 +70,7 @@ private:
     Engine* previous_;
 };
 
-// A value the spec makes process-wide (a race flag, the pause flag), kept per
+// A value the game treats as process-wide (a race flag, the pause flag), kept per
 // context: reads and writes go to the current context's State::*Member, so
 // `Flags::start = true;` and `if (Flags::start)` read as they would on a static.
 template <class State, auto Member>
