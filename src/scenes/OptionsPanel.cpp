@@ -32,6 +32,7 @@ int Stored(const char* key, int fallback, int lo, int hi)
 int MasterVolume() { return Stored(SettingsKeys::MasterVolume, 100, 0, 100); }
 int EffectsVolume() { return Stored(SettingsKeys::EffectsVolume, 100, 0, 100); }
 int EngineVolume() { return Stored(SettingsKeys::EngineVolume, 100, 0, 100); }
+int MusicVolume() { return Stored(SettingsKeys::MusicVolume, 100, 0, 100); }
 bool Fullscreen() { return Stored(SettingsKeys::Fullscreen, 0, 0, 1) == 1; }
 bool Vsync() { return Stored(SettingsKeys::Vsync, 1, 0, 1) == 1; }
 int RenderScale() { return Stored(SettingsKeys::RenderScale, 100, 50, 100); }
@@ -71,9 +72,10 @@ using ui::Palette;
 
 constexpr float kRow = ui::TouchSize + 8.f;  // dp
 
-Text& RowLabel(Scene& s, Transform& column, const std::string& name, const std::string& text, float top)
+Text& RowLabel(Scene& s, Transform& column, const std::string& name, const std::string& text, float top,
+              float left = 0.f, float width = 96.f)
 {
-    auto& go = ui::Place(s, column, name, {0.f, 1.f}, {0.f, 1.f}, {0.f, top - ui::TouchSize}, {96.f, top});
+    auto& go = ui::Place(s, column, name, {0.f, 1.f}, {0.f, 1.f}, {left, top - ui::TouchSize}, {left + width, top});
     auto& label = ui::AddText(go, text, ui::BodyTextSize, Palette::TextLight, false);
     label.bold = true;
     return label;
@@ -105,17 +107,24 @@ void Stepper(Scene& s, Transform& column, const std::string& name, const std::st
     plus.onClick.AddListener([step] { step(10); });
 }
 
-void Toggle(Scene& s, Transform& column, const std::string& name, const std::string& label, const char* key,
-            bool (*read)(), MenuSound* clicks)
+// An ON/OFF button after its label. Alone it fills its row; `pair` puts a second
+// toggle beside it in the same row (short labels), so a column holds one more row.
+struct ToggleSpec {
+    const char* name;
+    const char* label;
+    const char* key;
+    bool (*read)();
+};
+
+void ToggleButton(Scene& s, Transform& column, const ToggleSpec& t, MenuSound* clicks, float top, float left,
+                  float labelWidth, float anchorRight, float right)
 {
-    const float top = -kRow * static_cast<float>(column.children().size() / 4);
-    RowLabel(s, column, name + "Label", label, top);
-    auto& button = ui::PlaceButton(s, column, name, read() ? "ON" : "OFF", {0.f, 1.f}, {1.f, 1.f},
-                                   {100.f, top - ui::TouchSize}, {-4.f, top});
-    // Keeps the rows four children apart, as the steppers are.
-    ui::Place(s, column, name + "Spacer1", {0.f, 1.f}, {0.f, 1.f}, {0.f, top}, {0.f, top});
-    ui::Place(s, column, name + "Spacer2", {0.f, 1.f}, {0.f, 1.f}, {0.f, top}, {0.f, top});
+    RowLabel(s, column, std::string(t.name) + "Label", t.label, top, left, labelWidth);
+    auto& button = ui::PlaceButton(s, column, t.name, t.read() ? "ON" : "OFF", {0.f, 1.f}, {anchorRight, 1.f},
+                                   {left + labelWidth + 4.f, top - ui::TouchSize}, {right, top});
     Text* caption = button.gameObject().GetComponentInChildren<Text>();
+    const char* key = t.key;
+    bool (*read)() = t.read;
     button.onClick.AddListener([key, read, caption, clicks] {
         const bool on = !read();
         Settings::SetInt(key, on ? 1 : 0);
@@ -123,6 +132,22 @@ void Toggle(Scene& s, Transform& column, const std::string& name, const std::str
         options::ApplyStored();
         if (clicks) clicks->MakeSound(0);
     });
+}
+
+void Toggle(Scene& s, Transform& column, const ToggleSpec& t, MenuSound* clicks)
+{
+    const float top = -kRow * static_cast<float>(column.children().size() / 4);
+    ToggleButton(s, column, t, clicks, top, 0.f, 96.f, 1.f, -4.f);
+    // Keeps the rows four children apart, as the steppers are.
+    ui::Place(s, column, std::string(t.name) + "Spacer1", {0.f, 1.f}, {0.f, 1.f}, {0.f, top}, {0.f, top});
+    ui::Place(s, column, std::string(t.name) + "Spacer2", {0.f, 1.f}, {0.f, 1.f}, {0.f, top}, {0.f, top});
+}
+
+void TogglePair(Scene& s, Transform& column, const ToggleSpec& first, const ToggleSpec& second, MenuSound* clicks)
+{
+    const float top = -kRow * static_cast<float>(column.children().size() / 4);
+    ToggleButton(s, column, first, clicks, top, 0.f, 96.f, 0.f, 152.f);
+    ToggleButton(s, column, second, clicks, top, 160.f, 56.f, 1.f, -4.f);
 }
 
 void Chooser(Scene& s, Transform& column, const std::string& name, const std::string& label, const char* key,
@@ -168,19 +193,20 @@ void BuildOptionsPanel(Scene& scene, Transform& canvas, Button& open, MenuSound*
             100, clicks);
     Stepper(scene, left.transform(), "OptEngine", "ENGINE", SettingsKeys::EngineVolume, options::EngineVolume, 0, 100,
             clicks);
+    Stepper(scene, left.transform(), "OptMusic", "MUSIC", SettingsKeys::MusicVolume, options::MusicVolume, 0, 100,
+            clicks);
     Chooser(scene, left.transform(), "OptCamera", "CAMERA", SettingsKeys::DefaultCamera, options::CameraNames(),
             options::DefaultCamera());
-    Toggle(scene, right.transform(), "OptFullscreen", "FULLSCREEN", SettingsKeys::Fullscreen, options::Fullscreen,
-           clicks);
-    Toggle(scene, right.transform(), "OptVsync", "VSYNC", SettingsKeys::Vsync, options::Vsync, clicks);
+    TogglePair(scene, right.transform(), {"OptFullscreen", "FULLSCREEN", SettingsKeys::Fullscreen, options::Fullscreen},
+               {"OptVsync", "VSYNC", SettingsKeys::Vsync, options::Vsync}, clicks);
     Stepper(scene, right.transform(), "OptRenderScale", "3-D SCALE", SettingsKeys::RenderScale, options::RenderScale, 50,
             100, clicks);
     Chooser(scene, right.transform(), "OptTouch", "TOUCH", SettingsKeys::TouchControls,
             {"Automatic", "Always", "Never"}, static_cast<int>(options::Touch()));
-    Toggle(scene, left.transform(), "OptFrameTimes", "FRAME TIMES", SettingsKeys::FrameOverlay, options::FrameOverlay,
+    Toggle(scene, right.transform(), {"OptDynamicScale", "DYNAMIC 3-D", SettingsKeys::DynamicResolution,
+                                      options::DynamicResolution}, clicks);
+    Toggle(scene, right.transform(), {"OptFrameTimes", "FRAME TIMES", SettingsKeys::FrameOverlay, options::FrameOverlay},
            clicks);
-    Toggle(scene, right.transform(), "OptDynamicScale", "DYNAMIC 3-D", SettingsKeys::DynamicResolution,
-           options::DynamicResolution, clicks);
 
     GameObject* backdropGo = &backdrop;
     GameObject* areaGo = &area;

@@ -17,6 +17,7 @@ namespace options {
 int MasterVolume();       // 0..100 %
 int EffectsVolume();      // 0..100 %
 int EngineVolume();       // 0..100 %
+int MusicVolume();        // 0..100 %
 bool Fullscreen();
 bool Vsync();
 int RenderScale();        // 50..100 %

@@ -39,6 +39,9 @@ TEST(Options, ChangesAreStoredAppliedAndKeptAcrossRuns)
     ASSERT_TRUE(UI().Click("OptMasterDown"));
     ASSERT_TRUE(UI().Click("OptMasterDown"));
     ASSERT_TRUE(UI().Click("OptEngineDown"));
+    ASSERT_TRUE(UI().Click("OptMusicDown"));
+    ASSERT_TRUE(UI().Click("OptMusicDown"));
+    ASSERT_TRUE(UI().Click("OptMusicDown"));
     ASSERT_TRUE(UI().Click("OptVsync"));
     ASSERT_TRUE(UI().Click("OptRenderScaleDown"));
     ASSERT_TRUE(UI().Select("OptTouch", 1));
@@ -48,11 +51,13 @@ TEST(Options, ChangesAreStoredAppliedAndKeptAcrossRuns)
     const std::pair<const char*, int> stored[] = {
         {SettingsKeys::MasterVolume, 80}, {SettingsKeys::EngineVolume, 90}, {SettingsKeys::Vsync, 0},
         {SettingsKeys::RenderScale, 90},  {SettingsKeys::TouchControls, 1}, {SettingsKeys::DefaultCamera, 2},
+        {SettingsKeys::MusicVolume, 70},
     };
     for (const auto& [key, value] : stored) EXPECT_EQ(Settings::GetInt(key), value) << key;
     // Applied at once.
     EXPECT_FLOAT_EQ(AudioMix::masterLevel(), VolumeOptions::Level(80));
     EXPECT_FLOAT_EQ(AudioMix::level(AudioGroup::Engine), VolumeOptions::Level(90));
+    EXPECT_FLOAT_EQ(AudioMix::level(AudioGroup::Music), VolumeOptions::Level(70));
     EXPECT_FLOAT_EQ(Renderer::renderScale(), 0.9f);
     ASSERT_TRUE(UI().Click("BtnCloseOptions"));
     SceneManager::UnloadAll();
