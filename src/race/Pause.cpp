@@ -1,5 +1,7 @@
 #include "race/Pause.h"
 
+#include "race/EscToMenu.h"
+
 #include "platform/audio/AudioListener.h"
 #include "platform/core/Require.h"
 #include "platform/core/Scene.h"
@@ -24,6 +26,9 @@ void Pause::PauseGame()
         Require(PauseMenu, "Pause.PauseMenu").SetActive(false);
         Require(CarUI, "Pause.CarUI").SetActive(true);
     } else {
+        // Pausing (P or the gamepad's start) during the Escape slow motion ends it first:
+        // one panel at a time, and the slow motion is not waiting under the pause.
+        if (auto* slow = scene().FindObjectOfType<EscToMenu>()) slow->Resume();
         Require(PauseMenu, "Pause.PauseMenu").SetActive(true);
         Require(CarUI, "Pause.CarUI").SetActive(false);
         Time::SetTimeScale(0.f);

@@ -171,6 +171,29 @@ TEST_F(PauseTest, EscapeAndPausePanelsEachResumeAndLeaveAtNormalTime)
     EXPECT_FALSE(Pause::gameIsPaused);
 }
 
+TEST_F(PauseTest, PDuringTheSlowMotionEndsItAndPauses)
+{
+    auto tap = [](const char* key) {
+        Input::SetKey(key, true);
+        Frames(1);
+        Input::SetKey(key, false);
+        Frames(1);
+    };
+    StaticVars::start = true;
+    tap("escape");
+    ASSERT_TRUE(S().Find("SlowMotionMenu"));
+    tap("p");
+    EXPECT_TRUE(Pause::gameIsPaused);
+    EXPECT_FALSE(S().FindObjectOfType<EscToMenu>()->IsPause);
+    EXPECT_FALSE(S().Find("SlowMotionMenu"));
+    EXPECT_TRUE(S().Find("PauseMenu"));
+    EXPECT_FLOAT_EQ(Time::timeScale(), 0.f);
+    // Resuming the pause brings normal time back, not the slow motion.
+    ASSERT_TRUE(UIOf(S()).Click("BtnResume"));
+    EXPECT_FLOAT_EQ(Time::timeScale(), 1.f);
+    EXPECT_FALSE(S().Find("SlowMotionMenu"));
+}
+
 TEST_F(PauseTest, SceneChangeFadesInRealTimeAndLoadsAfterGameTime)
 {
     auto& holder = S().CreateGameObject("Fader");
