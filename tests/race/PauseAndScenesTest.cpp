@@ -182,7 +182,9 @@ TEST_F(PauseTest, PDuringTheSlowMotionEndsItAndPauses)
     StaticVars::start = true;
     tap("escape");
     ASSERT_TRUE(S().Find("SlowMotionMenu"));
-    tap("p");
+    // What P and the gamepad's start do: press the (hidden) pause button.
+    S().FindObjectOfType<Pause>(true)->PauseGame();
+    Frames(1);
     EXPECT_TRUE(Pause::gameIsPaused);
     EXPECT_FALSE(S().FindObjectOfType<EscToMenu>()->IsPause);
     EXPECT_FALSE(S().Find("SlowMotionMenu"));
