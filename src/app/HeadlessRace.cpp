@@ -30,38 +30,38 @@ int FindTrack(const std::string& wanted, const std::vector<TrackDefinition>& tra
     return 0;
 }
 
-std::string RaceSceneOf(const std::string& track)
+const TrackDefinition* TrackNamed(const std::string& track, int& failure)
 {
     try {
         const auto& tracks = TrackCatalogue();
         const int id = FindTrack(track, tracks);
         for (const auto& t : tracks)
-            if (t.id == id) return t.sceneName;
+            if (t.id == id) return &t;
         std::cerr << "wreckline: no track '" << track << "'. Tracks:";
         for (const auto& t : tracks) std::cerr << "\n  " << t.id << "  " << t.sceneName << "  " << t.name;
         std::cerr << "\n";
+        failure = 2;
     } catch (const TrackDefinitionError& e) {
         std::cerr << "wreckline: the tracks can't be read: " << e.what() << "\n";
+        failure = 1;
     }
-    return {};
+    return nullptr;
+}
+
+std::string RaceSceneOf(const std::string& track)
+{
+    int failure = 0;
+    const TrackDefinition* t = TrackNamed(track, failure);
+    return t ? t->sceneName : std::string();
 }
 
 int RunHeadlessRace(const CommandLine& options)
 {
     RaceSetup setup;
-    try {
-        const auto& tracks = TrackCatalogue();
-        setup.trackId = FindTrack(options.race, tracks);
-        if (setup.trackId == 0) {
-            std::cerr << "wreckline: no track '" << options.race << "'. Tracks:";
-            for (const auto& t : tracks) std::cerr << "\n  " << t.id << "  " << t.sceneName << "  " << t.name;
-            std::cerr << "\n";
-            return 2;
-        }
-    } catch (const TrackDefinitionError& e) {
-        std::cerr << "wreckline: the tracks can't be read: " << e.what() << "\n";
-        return 1;
-    }
+    int failure = 0;
+    const TrackDefinition* track = TrackNamed(options.race, failure);
+    if (!track) return failure;
+    setup.trackId = track->id;
     setup.car = options.raceCar;
     setup.opponents = options.raceOpponents;
     setup.autopilot = options.autopilot;
