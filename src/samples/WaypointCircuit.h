@@ -1,51 +1,18 @@
 #pragma once
 #include "platform/core/Component.h"
-#include "platform/core/Math.h"
+#include "samples/RouteLine.h"
 
 #include <vector>
 
 namespace wl {
 
-// A route through a track: a smooth line through the track's centre-line points
-// that gives a position and a direction for any distance along it. A closed
-// circuit wraps distances around its length; an open route holds them at its ends.
-class WaypointCircuit : public Component {
+// The opponents' route in a race scene: the line they follow (the track's own
+// centre line, as its road is laid) and, for each distance, how far ahead a
+// target may be kept without cutting a corner.
+class WaypointCircuit : public Component, public RouteLine {
 public:
-    struct RoutePoint {
-        Vec3 position{0.f};   // m, world
-        Vec3 direction{0.f, 0.f, 1.f};  // unit, along the route
-    };
-
-    // Smooths the control points (Catmull-Rom) into samples about `spacing` m apart.
-    void Build(const std::vector<Vec3>& controlPoints, bool closedRoute, float spacing = 1.f);
-
-    bool closed() const { return closed_; }
-    float length() const { return distances_.empty() ? 0.f : distances_.back(); }  // m
-    bool empty() const { return points_.size() < 2; }
-
-    RoutePoint GetRoutePoint(float distance) const;
-    Vec3 GetRoutePosition(float distance) const;
-    Vec3 GetRouteDirection(float distance) const { return GetRoutePoint(distance).direction; }
-    // Right of the route at a distance, level with the ground (unit).
-    Vec3 GetRouteRight(float distance) const;
-    // Position of a route placement: `lateral` metres to the right of the line.
-    Vec3 GetPlacement(float distance, float lateral) const;
-
-    // Distance along the route of the point of the line nearest to `point`.
-    float ClosestDistance(Vec3 point) const;
-    // The same, looking only within `window` m before and after `around` (so a
-    // car's progress does not jump to a nearby part of the route).
-    float ClosestDistance(Vec3 point, float around, float window) const;
-    // A car's progress (m, counting on past the start of a circuit lap after lap)
-    // brought up to its position now, searched within `window` m of the last one.
-    float FollowProgress(float progress, Vec3 point, float window) const;
-    // Sideways offset of a point from the line at its closest distance (m, + right).
-    float LateralOffset(Vec3 point, float distance) const;
-
-    // A distance brought onto the route: wrapped on a circuit, clamped on an open route.
-    float Wrap(float distance) const;
-    // Control-point parameter at a distance (index of the control point it follows + fraction).
-    float ParameterAt(float distance) const;
+    // Follows `line` from now on; sight lines computed for another line are dropped.
+    void Build(RouteLine line);
 
     // Sight lines: for every distance, how far ahead (m, up to maxAhead) the straight
     // line from the route point to the route point that far ahead stays within
@@ -55,29 +22,7 @@ public:
     float SightLine(float distance) const;  // m; maxAhead until computed
     bool hasSightLines() const { return !sightLines_.empty(); }
 
-    // The smoothed line: sample positions and their distances along it (m).
-    const std::vector<Vec3>& points() const { return points_; }
-    const std::vector<float>& distances() const { return distances_; }
-
 private:
-    size_t SegmentAt(float wrappedDistance) const;  // i with distances_[i] <= d < distances_[i + 1]
-    // SegmentAt found by stepping from a segment near the answer.
-    size_t SegmentFrom(size_t near, float wrappedDistance) const;
-    // GetRoutePosition with the segment search starting at `near`; gives the segment found.
-    Vec3 RoutePositionFrom(size_t& near, float distance) const;
-
-    bool closed_ = false;
-    std::vector<Vec3> points_;
-    std::vector<float> distances_;
-    std::vector<float> parameters_;
-    // Runs of kBlock segments inside a sphere each, so a nearest-point search can pass
-    // over runs that cannot hold anything nearer than what it has found.
-    static constexpr size_t kBlock = 4;
-    struct Block {
-        Vec3 centre{0.f};
-        float radius = 0.f;  // m
-    };
-    std::vector<Block> blocks_;
     std::vector<float> sightLines_;  // m, one per metre of route
     float sightMaxAhead_ = 100.f;    // m
 };

@@ -418,14 +418,13 @@ TrackScene BuildTrackScene(Scene& scene, const TrackDefinition& track, const Tra
 
     GameObject& root = scene.CreateGameObject("Track");
     GameObject& circuitGo = scene.CreateGameObject("WaypointCircuit", &root.transform());
+    // The road is laid along the track's centre line; the opponents follow the same line.
+    const TrackLayout layout(track);
     out.circuit = &circuitGo.AddComponent<WaypointCircuit>();
-    std::vector<Vec3> controls;
-    for (const CentreLinePoint& p : track.centreLine) controls.push_back(p.position);
-    out.circuit->Build(controls, track.closed);
+    out.circuit->Build(layout.centreLine());
     // Targets are kept where the straight line to them stays on the road, with room
     // for the opponents' wander and half a car.
     out.circuit->ComputeSightLines(std::max(1.f, track.roadWidth * 0.5f - 3.f), 100.f);
-    TrackLayout layout(track, *out.circuit);
 
     BuildRoad(scene, root.transform(), track, layout, mats);
     BuildObstacles(scene, root.transform(), track, layout, mats);

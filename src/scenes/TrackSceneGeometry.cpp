@@ -1,7 +1,5 @@
 #include "scenes/TrackSceneGeometry.h"
 
-#include "samples/WaypointCircuit.h"
-
 #include <cmath>
 
 namespace wl {
@@ -13,10 +11,19 @@ void TriangleMesh::AddQuad(Vec3 a, Vec3 b, Vec3 c, Vec3 d)
     indices.insert(indices.end(), {i, i + 1, i + 2, i, i + 2, i + 3});
 }
 
-TrackLayout::TrackLayout(const TrackDefinition& track, const WaypointCircuit& circuit) : track_(track), circuit_(circuit)
+namespace {
+RouteLine CentreLineOf(const TrackDefinition& track)
 {
-    min_ = max_ = circuit.points().empty() ? Vec3(0.f) : circuit.points().front();
-    for (Vec3 p : circuit.points()) {
+    std::vector<Vec3> controls;
+    for (const CentreLinePoint& p : track.centreLine) controls.push_back(p.position);
+    return RouteLine(controls, track.closed);
+}
+}  // namespace
+
+TrackLayout::TrackLayout(const TrackDefinition& track) : track_(track), line_(CentreLineOf(track))
+{
+    min_ = max_ = line_.points().empty() ? Vec3(0.f) : line_.points().front();
+    for (Vec3 p : line_.points()) {
         min_ = glm::min(min_, p);
         max_ = glm::max(max_, p);
     }
@@ -26,7 +33,7 @@ float TrackLayout::BankAt(float s) const
 {
     const auto& line = track_.centreLine;
     if (line.empty()) return 0.f;
-    const float u = circuit_.ParameterAt(s);
+    const float u = line_.ParameterAt(s);
     const int n = static_cast<int>(line.size());
     int i = static_cast<int>(std::floor(u));
     const float f = u - static_cast<float>(i);
@@ -40,10 +47,10 @@ float TrackLayout::BankAt(float s) const
 TrackFrame TrackLayout::FrameAt(float s) const
 {
     TrackFrame f;
-    const WaypointCircuit::RoutePoint p = circuit_.GetRoutePoint(s);
+    const RouteLine::RoutePoint p = line_.GetRoutePoint(s);
     f.position = p.position;
     f.forward = p.direction;
-    const Vec3 flatRight = circuit_.GetRouteRight(s);
+    const Vec3 flatRight = line_.GetRouteRight(s);
     const Vec3 flatUp = math::Normalized(glm::cross(f.forward, flatRight));
     // Positive banking lifts the left edge: the right axis dips below level.
     const float b = glm::radians(BankAt(s));
@@ -60,7 +67,7 @@ Vec3 TrackLayout::SurfacePoint(float s, float lateral) const
 
 std::vector<float> TrackLayout::Stations(float spacing, float from, float to) const
 {
-    if (to < 0.f) to = circuit_.length();
+    if (to < 0.f) to = line_.length();
     const float length = std::max(to - from, 0.f);
     const int count = std::max(1, static_cast<int>(std::ceil(length / spacing)));
     std::vector<float> out;

@@ -1,13 +1,12 @@
 #pragma once
 #include "platform/core/Math.h"
+#include "samples/RouteLine.h"
 #include "scenes/TrackDefinition.h"
 
 #include <cstdint>
 #include <vector>
 
 namespace wl {
-
-class WaypointCircuit;
 
 // Triangles in world space (m), three indices per triangle, front faces clockwise
 // seen from outside.
@@ -27,11 +26,15 @@ struct TrackFrame {
     Vec3 up{0.f, 1.f, 0.f};     // road surface normal
 };
 
-// The shape of a track in the world: its smoothed centre line (the circuit the
-// opponents follow) with the road, barriers and ramps built along it.
+// The shape of a track in the world, from its definition alone: the smoothed
+// centre line with the road, barriers and ramps built along it. The opponents'
+// waypoint circuit follows the same line (centreLine()).
 class TrackLayout {
 public:
-    TrackLayout(const TrackDefinition& track, const WaypointCircuit& circuit);
+    explicit TrackLayout(const TrackDefinition& track);
+
+    // The smoothed centre line (m along it are the route coordinates of the track file).
+    const RouteLine& centreLine() const { return line_; }
 
     float BankAt(float s) const;  // degrees
     TrackFrame FrameAt(float s) const;
@@ -60,7 +63,7 @@ public:
 
 private:
     const TrackDefinition& track_;
-    const WaypointCircuit& circuit_;
+    RouteLine line_;
     Vec3 min_{0.f};
     Vec3 max_{0.f};
 };

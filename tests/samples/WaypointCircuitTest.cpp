@@ -25,7 +25,7 @@ void ExpectNear(Vec3 a, Vec3 b, float tol = kTol)
 WaypointCircuit& MakeCircuit(Scene& scene, const std::vector<Vec3>& points, bool closed)
 {
     auto& c = scene.CreateGameObject("Circuit").AddComponent<WaypointCircuit>();
-    c.Build(points, closed);
+    c.Build(RouteLine(points, closed));
     return c;
 }
 

@@ -1,0 +1,240 @@
+#include "samples/RouteLine.h"
+
+#include "samples/CatmullRom.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace wl {
+
+RouteLine::RouteLine(const std::vector<Vec3>& controlPoints, bool closedRoute, float spacing)
+{
+    closed_ = closedRoute && controlPoints.size() >= 3;
+    float total = 0.f;
+    for (const SplineSample& s : SampleCatmullRom(controlPoints, closed_, spacing)) {
+        if (!points_.empty()) {
+            float step = glm::distance(points_.back(), s.position);
+            if (step < 1e-4f) continue;  // repeated points would give zero-length segments
+            total += step;
+        }
+        points_.push_back(s.position);
+        distances_.push_back(total);
+        parameters_.push_back(s.parameter);
+    }
+    // Block b covers segments [b·kBlock, (b + 1)·kBlock), so points up to one past that.
+    for (size_t first = 0; first + 1 < points_.size(); first += kBlock) {
+        const size_t last = std::min(first + kBlock, points_.size() - 1);
+        Vec3 lo = points_[first], hi = points_[first];
+        for (size_t i = first; i <= last; ++i) {
+            lo = glm::min(lo, points_[i]);
+            hi = glm::max(hi, points_[i]);
+        }
+        Block b{(lo + hi) * 0.5f, 0.f};
+        for (size_t i = first; i <= last; ++i) b.radius = std::max(b.radius, glm::distance(b.centre, points_[i]));
+        b.radius += 1e-3f * (1.f + b.radius);  // rounding never lets a segment poke out
+        blocks_.push_back(b);
+    }
+}
+
+float RouteLine::Wrap(float distance) const
+{
+    const float len = length();
+    if (len <= 0.f) return 0.f;
+    if (closed_) {
+        float d = math::FMod(distance, len);
+        return d < 0.f ? d + len : d;
+    }
+    return math::Clamp(distance, 0.f, len);
+}
+
+float RouteLine::FollowProgress(float progress, Vec3 point, float window) const
+{
+    const float found = ClosestDistance(point, progress, window);
+    if (!closed_) return found;
+    const float len = length();
+    float delta = found - Wrap(progress);
+    if (delta > len * 0.5f) delta -= len;
+    if (delta < -len * 0.5f) delta += len;
+    return progress + delta;
+}
+
+size_t RouteLine::SegmentAt(float d) const
+{
+    auto it = std::upper_bound(distances_.begin(), distances_.end(), d);
+    size_t i = it == distances_.begin() ? 0 : static_cast<size_t>(it - distances_.begin()) - 1;
+    return std::min(i, points_.size() - 2);
+}
+
+size_t RouteLine::SegmentFrom(size_t near, float d) const
+{
+    // The largest i up to the last segment with distances_[i] <= d, as SegmentAt gives;
+    // a search from far away (across a circuit's start) goes by halves instead.
+    constexpr size_t kMostSteps = 8;
+    const size_t last = points_.size() - 2;
+    size_t i = std::min(near, last);
+    for (size_t steps = 0; i > 0 && distances_[i] > d; --i)
+        if (++steps > kMostSteps) return SegmentAt(d);
+    for (size_t steps = 0; i < last && distances_[i + 1] <= d; ++i)
+        if (++steps > kMostSteps) return SegmentAt(d);
+    return i;
+}
+
+Vec3 RouteLine::RoutePositionFrom(size_t& near, float distance) const
+{
+    const float d = Wrap(distance);
+    const size_t i = near = SegmentFrom(near, d);
+    const float span = distances_[i + 1] - distances_[i];
+    return math::Lerp(points_[i], points_[i + 1], span > 0.f ? (d - distances_[i]) / span : 0.f);
+}
+
+Vec3 RouteLine::GetRoutePosition(float distance) const
+{
+    if (points_.empty()) return Vec3(0.f);
+    if (points_.size() == 1) return points_[0];
+    size_t near = SegmentAt(Wrap(distance));
+    return RoutePositionFrom(near, distance);
+}
+
+RouteLine::RoutePoint RouteLine::GetRoutePoint(float distance) const
+{
+    RoutePoint p;
+    if (points_.size() < 2) {
+        p.position = GetRoutePosition(distance);
+        return p;
+    }
+    size_t near = SegmentAt(Wrap(distance));
+    p.position = RoutePositionFrom(near, distance);
+    // Direction over a short stretch around the point, so it turns smoothly from
+    // one sample to the next; at the ends of an open route the stretch is one-sided.
+    const float h = 1.f;
+    size_t aheadNear = near, behindNear = near;
+    Vec3 ahead = RoutePositionFrom(aheadNear, closed_ ? distance + h : std::min(distance + h, length()));
+    Vec3 behind = RoutePositionFrom(behindNear, closed_ ? distance - h : std::max(distance - h, 0.f));
+    Vec3 dir = math::Normalized(ahead - behind);
+    if (glm::length(dir) < 0.5f) {
+        size_t i = SegmentAt(Wrap(distance));
+        dir = math::Normalized(points_[i + 1] - points_[i]);
+    }
+    p.direction = dir;
+    return p;
+}
+
+Vec3 RouteLine::GetRouteRight(float distance) const
+{
+    Vec3 dir = GetRouteDirection(distance);
+    Vec3 right = math::Normalized(Vec3(dir.z, 0.f, -dir.x));
+    return glm::length(right) > 0.5f ? right : math::Right;
+}
+
+Vec3 RouteLine::GetPlacement(float distance, float lateral) const
+{
+    return GetRoutePosition(distance) + GetRouteRight(distance) * lateral;
+}
+
+namespace {
+
+// Parameter (0..1) of the point of segment a-b nearest to p.
+float NearestOnSegment(Vec3 a, Vec3 b, Vec3 p)
+{
+    Vec3 ab = b - a;
+    float l2 = glm::dot(ab, ab);
+    return l2 > 0.f ? math::Clamp01(glm::dot(p - a, ab) / l2) : 0.f;
+}
+
+}  // namespace
+
+float RouteLine::ClosestDistance(Vec3 point) const
+{
+    return ClosestDistance(point, length() * 0.5f, length());
+}
+
+float RouteLine::ClosestDistance(Vec3 point, float around, float window) const
+{
+    if (points_.size() < 2) return 0.f;
+    const float len = length();
+    const bool wholeRoute = window * 2.f >= len;
+    float bestDistance = 0.f;
+    float best = INFINITY;
+    auto consider = [&](size_t i) {
+        float t = NearestOnSegment(points_[i], points_[i + 1], point);
+        Vec3 q = math::Lerp(points_[i], points_[i + 1], t);
+        float d2 = glm::dot(q - point, q - point);
+        if (d2 < best) {
+            best = d2;
+            bestDistance = distances_[i] + (distances_[i + 1] - distances_[i]) * t;
+        }
+    };
+    if (wholeRoute) {
+        for (size_t i = 0; i + 1 < points_.size(); ++i) consider(i);
+        return bestDistance;
+    }
+    // Walk the segments from around - window to around + window, wrapping on a circuit.
+    float from = around - window, to = around + window;
+    if (!closed_) {
+        from = std::max(from, 0.f);
+        to = std::min(to, len);
+    }
+    const int segments = static_cast<int>(points_.size()) - 1;
+    const int first = static_cast<int>(SegmentAt(Wrap(from)));
+    const float span = to - from;
+    // The walk takes, from `first` on (wrapping on a circuit), every segment that starts
+    // within span of first's start: indices [first, end), counted past the wrap.
+    const float startAt = distances_[static_cast<size_t>(first)];
+    auto offset = [&](int i) {
+        return i < segments ? distances_[static_cast<size_t>(i)] - startAt
+                            : distances_[static_cast<size_t>(i - segments)] + len - startAt;
+    };
+    int lo = first + 1, hi = closed_ ? first + segments : segments;  // end lies in [lo, hi]
+    while (lo < hi) {
+        const int mid = lo + (hi - lo) / 2;
+        if (offset(mid) <= span + 1e-3f) lo = mid + 1;
+        else hi = mid;
+    }
+    const int end = lo;
+    // The walk keeps the first segment (in walking order) at the least distance. A bound
+    // just above the distance at `around` lets it pass over whole blocks that are all
+    // farther than what it holds; a segment as near as the bound still counts.
+    auto walk = [&](bool skipBlocks) {
+        for (int i = first; i < end;) {
+            const size_t at = static_cast<size_t>(i < segments ? i : i - segments);
+            const int run = std::min(end - i, static_cast<int>(kBlock - at % kBlock));  // to the block's end
+            bool skip = false;
+            if (skipBlocks) {
+                const Block& b = blocks_[at / kBlock];
+                const float gap = std::max(0.f, glm::distance(point, b.centre) - b.radius);
+                skip = gap * gap >= best;
+            }
+            if (!skip)
+                for (int k = 0; k < run; ++k) consider(at + static_cast<size_t>(k));
+            i += run;
+        }
+    };
+    consider(SegmentAt(Wrap(around)));
+    const float bound = std::nextafter(best, INFINITY);
+    best = bound;
+    bestDistance = -1.f;
+    walk(true);
+    if (bestDistance < 0.f) {  // `around` lay outside the walked window after all
+        best = INFINITY;
+        walk(false);
+    }
+    return bestDistance;
+}
+
+float RouteLine::LateralOffset(Vec3 point, float distance) const
+{
+    return glm::dot(point - GetRoutePosition(distance), GetRouteRight(distance));
+}
+
+float RouteLine::ParameterAt(float distance) const
+{
+    if (points_.size() < 2) return 0.f;
+    const float d = Wrap(distance);
+    const size_t i = SegmentAt(d);
+    const float span = distances_[i + 1] - distances_[i];
+    const float t = span > 0.f ? math::Clamp01((d - distances_[i]) / span) : 0.f;
+    return parameters_[i] + (parameters_[i + 1] - parameters_[i]) * t;
+}
+
+}  // namespace wl
