@@ -76,17 +76,20 @@ CREATE TABLE Ranking (
 -- not enough for a second car yet. A good race pays about 10000.
 INSERT INTO users (Id, Credits) VALUES (1, 3000);
 
+-- Prices: content/economy.json holds them, with the unlock rules and the reward
+-- of each track; the game writes its prices over these at every start, so they
+-- must only agree with it here for a new file (a test checks that they do).
+
 -- Cars. Locked cars unlock (become on sale) once their master car has stored
--- results on the given number of different tracks; the garage's car list holds
--- the rule (master car Id, tracks required).
+-- results on the number of different tracks content/economy.json gives.
 -- The names are the ones the garage shows (content/cars.json, car number = Id - 1).
---   Id Name           Cost  Bought  unlock rule (master car Id, tracks required)
---   1  Rustler           0  owned   the starter car
---   2  Hornet         8000  on sale light and quick
---   3  Juggernaut    18000  on sale heavy rammer
---   4  Ironclad GT   30000  locked  Rustler (1) on 2 tracks
---   5  Viper Strike  45000  locked  Juggernaut (3) on 3 tracks
---   6  Nightfang     70000  locked  Ironclad GT (4) on 4 tracks
+--   Id Name           Bought
+--   1  Rustler        owned   the starter car
+--   2  Hornet         on sale light and quick
+--   3  Juggernaut     on sale heavy rammer
+--   4  Ironclad GT    locked
+--   5  Viper Strike   locked
+--   6  Nightfang      locked
 INSERT INTO cars (Id, Name, Cost, Bought) VALUES
     (1, 'Rustler',          0, 1),
     (2, 'Hornet',        8000, 0),
@@ -96,11 +99,11 @@ INSERT INTO cars (Id, Name, Cost, Bought) VALUES
     (6, 'Nightfang',    70000, 2);
 
 -- Tracks, in drop-down order; each has its own race scene.
---   Id Name              Bought  Cost
---   1  Dockyard Loop     owned      0   short harbour circuit, the first race
---   2  Quarry Run        no     10000   dusty pit with a long downhill
---   3  Neon Overpass     no     20000   night city flyovers
---   4  Scrapyard Sprint  no     32000   tight turns between wreck stacks
+--   Id Name              Bought
+--   1  Dockyard Loop     owned   short harbour circuit, the first race
+--   2  Quarry Run        no      dusty pit with a long downhill
+--   3  Neon Overpass     no      night city flyovers
+--   4  Scrapyard Sprint  no      tight turns between wreck stacks
 INSERT INTO tracks (Id, Name, Bought, Cost) VALUES
     (1, 'Dockyard Loop',    1,     0),
     (2, 'Quarry Run',       0, 10000),

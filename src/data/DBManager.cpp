@@ -270,6 +270,43 @@ Purchase DBManager::PurchaseItem(const char* table, int32_t id, int costColumn, 
     });
 }
 
+int32_t DBManager::UpdatePrices(const Economy& economy)
+{
+    return Run([&] {
+        SQLite::Transaction transaction(*connectionDB, SQLite::TransactionBehavior::IMMEDIATE);
+        int32_t changed = 0;
+        auto update = [&](const char* table, auto priceOf) {
+            std::vector<std::pair<int32_t, std::string>> rows;
+            auto& list = NewCommand(std::string("SELECT Id, Name FROM ") + table);
+            while (list.executeStep()) rows.emplace_back(list.getColumn(0).getInt(), Text(list.getColumn(1)));
+            for (const auto& [id, name] : rows) {
+                const std::optional<int32_t> price = priceOf(name);
+                if (!price) {
+                    Log::Warning(economy.source + " has no price for " + name + " (" + table + " " + std::to_string(id) +
+                                 "): it keeps its stored one");
+                    continue;
+                }
+                auto& set = NewCommand(std::string("UPDATE ") + table + " SET Cost = ? WHERE Id = ? AND Cost IS NOT ?");
+                set.bind(1, *price);
+                set.bind(2, id);
+                set.bind(3, *price);
+                changed += set.exec();
+            }
+        };
+        update("cars", [&](const std::string& name) -> std::optional<int32_t> {
+            const CarOffer* car = economy.Car(name);
+            return car ? std::optional(car->price) : std::nullopt;
+        });
+        update("tracks", [&](const std::string& name) -> std::optional<int32_t> {
+            const TrackOffer* track = economy.Track(name);
+            return track ? std::optional(track->price) : std::nullopt;
+        });
+        commandsDB.reset();
+        transaction.commit();
+        return changed;
+    });
+}
+
 void DBManager::UpgradeTables()
 {
     // Files placed before performance stages were sold have no stages table: an

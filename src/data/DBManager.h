@@ -1,6 +1,7 @@
 #pragma once
 #include "data/Car.h"
 #include "data/DatabaseFile.h"
+#include "data/Economy.h"
 #include "data/Purchase.h"
 #include "data/Results.h"
 #include "data/Track.h"
@@ -46,6 +47,12 @@ public:
     std::vector<Track> GetTracks();
     void BuyTrack(int32_t idTrack);
     int32_t GetCantTracks();
+
+    // Brings the stored prices of cars and tracks to the economy's, matched by name,
+    // in one transaction; ownership, the balance and results stay as they are.
+    // Rows the economy doesn't price keep their price (with a warning in the log).
+    // Returns the number of rows whose price changed.
+    int32_t UpdatePrices(const Economy& economy);
 
     // Purchases for the garage: re-check the balance against the stored price and,
     // in one transaction, take the price and mark the item owned.

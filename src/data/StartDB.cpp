@@ -1,6 +1,7 @@
 #include "data/StartDB.h"
 
 #include "data/DBManager.h"
+#include "data/Economy.h"
 #include "data/RankingManager.h"
 #include "platform/core/Log.h"
 
@@ -25,6 +26,9 @@ void StartDB::Start()
         return;
     }
     DBManager->LoadDB();
+    // Prices come from the content, so a new price list reaches a database placed before it.
+    const int32_t repriced = DBManager->UpdatePrices(LoadEconomy(DefaultEconomyFile()));
+    if (repriced > 0) Log::Info("Prices of " + std::to_string(repriced) + " catalogue rows brought to the content's");
 }
 
 }  // namespace wl

@@ -6,7 +6,8 @@ namespace wl {
 class DBManager;
 class RankingManager;
 
-// Start-up: places the game database and trims the stored results when it starts;
+// Start-up: places the game database, trims the stored results and sets the
+// catalogue's prices to content/economy.json's when it starts;
 // with a score manager, places and checks the legacy score database too (a damaged
 // file of either is recovered at this first opening).
 class StartDB : public Component {

@@ -1,6 +1,7 @@
 #include "scenes/GarageScene.h"
 
 #include "data/DBManager.h"
+#include "data/Economy.h"
 #include "data/SettingsKeys.h"
 #include "garage/BodyTuning.h"
 #include "garage/CarSelect.h"
@@ -50,16 +51,6 @@
 #include <cmath>
 
 namespace wl {
-
-const std::vector<GarageUnlockRule>& GarageUnlockRules()
-{
-    // Ironclad GT after 2 tracks with the Rustler, Viper Strike after 3 with the
-    // Juggernaut, Nightfang after 4 with the Ironclad GT.
-    static const std::vector<GarageUnlockRule> rules = {
-        {0, 3}, {0, 3}, {0, 3}, {1, 2}, {3, 3}, {4, 4},
-    };
-    return rules;
-}
 
 GameObject& CenteredWidget(Scene& scene, Transform& parent, const std::string& name, Vec2 anchor, Vec2 centre,
                            Vec2 size)
@@ -366,15 +357,13 @@ Button& BuildCarPanel(Garage& g, Transform& stand, BodyTuning& body, PaintTuning
                                     ui::BodyTextSize - 1, true);
     select.txtLocked->color = Palette::Accent;
 
-    const auto& rules = GarageUnlockRules();
+    const std::vector<GarageUnlock> rules = GarageUnlocks(LoadEconomy(DefaultEconomyFile()), names);
     CarMaterials materials;
     for (size_t i = 0; i < g.carDefs.size(); ++i) {
         CarSelect::Cars entry;
         body.CarList.push_back(PlaceDisplayCar(g, stand, g.carDefs[i], entry, materials));
-        if (i < rules.size()) {
-            entry.idCarMaster = rules[i].idCarMaster;
-            entry.numberOfTracksRequired = rules[i].numberOfTracksRequired;
-        }
+        entry.idCarMaster = rules[i].idCarMaster;
+        entry.numberOfTracksRequired = rules[i].numberOfTracksRequired;
         entry.orderInDropDownCarList = static_cast<int>(i);
         entry.bdId = static_cast<int>(i) + 1;
         select.carList.push_back(entry);

@@ -40,13 +40,4 @@ GameObject& CenteredWidget(Scene& scene, Transform& parent, const std::string& n
 Button& CenteredButton(Scene& scene, Transform& parent, const std::string& name, const std::string& label,
                        Vec2 anchor, Vec2 centre, Vec2 size, Vec4 face = ui::Palette::ButtonFace, int fontSize = 28);
 
-// The unlock rule of a car of the garage list: which car must have finished how many
-// different tracks before it goes on sale (cars not locked in the catalogue ignore it).
-struct GarageUnlockRule {
-    int idCarMaster = 0;  // 1-based position in the car list, 0 for none
-    int numberOfTracksRequired = 3;
-};
-// The rules by car number (0-based position in the garage list).
-const std::vector<GarageUnlockRule>& GarageUnlockRules();
-
 }  // namespace wl

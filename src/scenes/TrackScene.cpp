@@ -1,6 +1,7 @@
 #include "scenes/TrackScene.h"
 
 #include "data/DBManager.h"
+#include "data/Economy.h"
 #include "data/SettingsKeys.h"
 #include "platform/core/Settings.h"
 #include "platform/audio/AudioClips.h"
@@ -461,6 +462,10 @@ TrackScene BuildTrackScene(Scene& scene, const TrackDefinition& track, const Tra
 
     RaceComplete& complete = *out.ui.raceComplete;
     complete.trackId = track.id;
+    const RewardFactors reward = LoadEconomy(DefaultEconomyFile()).Reward(track.name);
+    complete.timeCredits = reward.timeCredits;
+    complete.healthCredits = reward.healthCredits;
+    complete.opponentsCredits = reward.opponentsCredits;
     complete.dbManager = out.dbManager;
     complete.opponents = out.opponents;
 

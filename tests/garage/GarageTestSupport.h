@@ -29,10 +29,10 @@ public:
         if (!ReadWholeFile(SourceFolder() / "content" / "GameDB.sql", sql))
             throw std::runtime_error("content/GameDB.sql is missing");
         SQLite::Database(packaged, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE).exec(sql);
-        // The game data the scenes read: cars and tracks.
+        // The game data the scenes read: cars, tracks and the economy.
         const fs::path content = packaged.parent_path() / "content";
         fs::create_directories(content);
-        fs::copy_file(SourceFolder() / "content" / "cars.json", content / "cars.json");
+        for (const char* file : {"cars.json", "economy.json"}) fs::copy_file(SourceFolder() / "content" / file, content / file);
         fs::copy(SourceFolder() / "content" / "tracks", content / "tracks", fs::copy_options::recursive);
         fs::create_directories(tmp_ / "data");
         Paths::SetApplicationDataPath(tmp_ / "game");
