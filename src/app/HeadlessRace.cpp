@@ -48,13 +48,6 @@ const TrackDefinition* TrackNamed(const std::string& track, int& failure)
     return nullptr;
 }
 
-std::string RaceSceneOf(const std::string& track)
-{
-    int failure = 0;
-    const TrackDefinition* t = TrackNamed(track, failure);
-    return t ? t->sceneName : std::string();
-}
-
 int RunHeadlessRace(const CommandLine& options)
 {
     RaceSetup setup;

@@ -23,8 +23,4 @@ int FindTrack(const std::string& track, const std::vector<TrackDefinition>& trac
 // such track, 1 when the tracks can't be read.
 const TrackDefinition* TrackNamed(const std::string& track, int& failure);
 
-// The race scene of TRACK (id, scene or name), or empty with the reason printed on
-// stderr (the tracks there are, or why they can't be read).
-std::string RaceSceneOf(const std::string& track);
-
 }  // namespace wl

@@ -143,7 +143,15 @@ bool KeepRunning(const CommandLine& options, const InputScript* script, int64_t 
     return fallback < 0 || frame < fallback;
 }
 
-int RunHeadless(const CommandLine& options, const std::string& sceneName)
+// The scene a run opens with: by its name, or (--race) a race set up by value.
+struct FirstScene {
+    std::string name;
+    SceneManager::Builder builder;  // none: the registered one
+
+    bool Load() const { return builder ? SceneManager::LoadSceneNow(name, builder) : SceneManager::LoadSceneNow(name); }
+};
+
+int RunHeadless(const CommandLine& options, const FirstScene& first)
 {
     auto slot = LoadScript(options);
     if (!slot.ok) return 2;
@@ -151,7 +159,7 @@ int RunHeadless(const CommandLine& options, const std::string& sceneName)
         slot.script->onScreenshot = [](const std::string& file) {
             Log::Warning("Screenshot " + file + " skipped: headless runs draw nothing");
         };
-    if (!SceneManager::LoadSceneNow(sceneName)) return 1;
+    if (!first.Load()) return 1;
     for (int64_t i = 0; KeepRunning(options, slot.script.get(), i, 1); ++i) {
         if (slot.script) slot.script->Tick(Time::fixedDeltaTime);
         SceneManager::Frame(Time::fixedDeltaTime);
@@ -186,7 +194,7 @@ void RenderActiveScene()
 // Steps --frames frames of 0.02 s, as headless runs do, draws the last one in an
 // offscreen window and writes it to the PNG. SDL's offscreen driver is used
 // unless SDL_VIDEODRIVER names another.
-int RunScreenshot(const CommandLine& options, const std::string& sceneName)
+int RunScreenshot(const CommandLine& options, const FirstScene& first)
 {
     WindowOptions w;
     w.width = options.width;
@@ -205,7 +213,7 @@ int RunScreenshot(const CommandLine& options, const std::string& sceneName)
     auto slot = LoadScript(options);
     if (!slot.ok) return 2;
     slot.CollectShots();
-    if (!SceneManager::LoadSceneNow(sceneName)) return 1;
+    if (!first.Load()) return 1;
     int64_t frames = 0;
     for (; KeepRunning(options, slot.script.get(), frames, 1); ++frames) {
         window->PumpEvents();
@@ -231,7 +239,7 @@ int RunScreenshot(const CommandLine& options, const std::string& sceneName)
 // The game in a window: one frame per loop with the system clock's delta, until
 // the window is closed (or --frames frames have run). In the browser the page
 // calls the same frame once per animation frame.
-int RunWindowed(const CommandLine& options, const std::string& sceneName)
+int RunWindowed(const CommandLine& options, const FirstScene& first)
 {
     WindowOptions w;
     w.width = options.width;
@@ -249,7 +257,7 @@ int RunWindowed(const CommandLine& options, const std::string& sceneName)
     auto slot = LoadScript(options);
     if (!slot.ok) return 2;
     Time::SetRealClock(std::make_unique<SteadyClock>());
-    if (!SceneManager::LoadSceneNow(sceneName)) return 1;
+    if (!first.Load()) return 1;
 
     // What the loop uses lives with it: in the browser this function's stack is
     // gone once the page has taken over the loop.
@@ -329,12 +337,16 @@ int Run(const CommandLine& options)
     raceOptions.opponents = options.raceOpponents;
     SetRegisteredRaceOptions(raceOptions);
 
-    std::string sceneName = options.scene.empty() ? FirstSceneName() : options.scene;
+    FirstScene first{options.scene.empty() ? FirstSceneName() : options.scene, nullptr};
     if (!options.race.empty()) {
-        sceneName = RaceSceneOf(options.race);
-        if (sceneName.empty()) return 2;
+        int failure = 0;
+        const TrackDefinition* track = TrackNamed(options.race, failure);
+        if (!track) return 2;
+        // The race gets its car by value; a given car is stored too, so the garage shows it next.
         if (options.raceCar) Settings::SetInt(SettingsKeys::CarSelected, *options.raceCar);
+        first = {track->sceneName, RaceSceneBuilder(track->id, Settings::GetInt(SettingsKeys::CarSelected))};
     }
+    const std::string& sceneName = first.name;
     if (!SceneManager::HasScene(sceneName)) {
         std::cerr << "wreckline: no scene named '" << sceneName << "'. Scenes:";
         for (auto& n : SceneManager::SceneNames()) std::cerr << " " << n;
@@ -352,11 +364,11 @@ int Run(const CommandLine& options)
         return 2;
     }
     if (!options.screenshot.empty())
-        code = RunScreenshot(options, sceneName);
+        code = RunScreenshot(options, first);
     else if (options.headless)
-        code = RunHeadless(options, sceneName);
+        code = RunHeadless(options, first);
     else
-        code = RunWindowed(options, sceneName);
+        code = RunWindowed(options, first);
     return code;
 }
 

@@ -10,9 +10,8 @@ namespace wl {
 
 void CarSpawn::Awake()
 {
-    CarToSpawn = Settings::GetInt(SettingsKeys::CarSelected);
     if (CarToSpawn < 0 || CarToSpawn >= static_cast<int32_t>(Cars.size())) {
-        Log::Warning("Stored car " + std::to_string(CarToSpawn) + " is not in this race's car list; spawning car 0");
+        Log::Warning("Car " + std::to_string(CarToSpawn) + " is not in this race's car list; spawning car 0");
         CarToSpawn = 0;
     }
     if (Cars.empty()) {

@@ -9,12 +9,12 @@ namespace wl {
 
 class WheelVehicle;
 
-// The race scene's spawn point: creates the car chosen in the garage at its own
+// The race scene's spawn point: creates the car the race was set up with at its own
 // pose and tags it "Player" before any component of the scene starts.
 class CarSpawn : public Component {
 public:
     std::vector<Prefab> Cars;  // in garage order
-    int32_t CarToSpawn = 0;
+    int32_t CarToSpawn = 0;    // position in Cars (scene-set); one outside it spawns car 0
     WheelVehicle* vehicle = nullptr;
 
     void Awake() override;

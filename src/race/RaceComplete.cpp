@@ -1,11 +1,9 @@
 #include "race/RaceComplete.h"
 
 #include "data/DBManager.h"
-#include "data/SettingsKeys.h"
 #include "platform/core/Log.h"
 #include "platform/core/Require.h"
 #include "platform/core/Scene.h"
-#include "platform/core/Settings.h"
 #include "platform/ui/Text.h"
 #include "race/CarSpawn.h"
 #include "race/Chronometer.h"
@@ -102,12 +100,10 @@ void RaceComplete::AddCredits(int32_t credits) { Require(dbManager, "RaceComplet
 
 int32_t RaceComplete::RacedCar() const
 {
-    // The car the spawn point created (a stored index beyond the garage's cars
-    // fell back to 0 there); without one, the stored index, never negative.
+    // The car the spawn point created (a position beyond the garage's cars fell
+    // back to 0 there); a scene without one raced no car of the list: car 0.
     if (const auto* spawn = scene().FindObjectOfType<CarSpawn>()) return spawn->CarToSpawn;
-    const int32_t stored = Settings::GetInt(SettingsKeys::CarSelected);
-    if (stored >= 0) return stored;
-    Log::Warning("Stored car " + std::to_string(stored) + " is not a garage position; the result is stored for car 0");
+    Log::Warning("The race has no spawn point; the result is stored for car 0");
     return 0;
 }
 

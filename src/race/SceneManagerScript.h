@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/core/Component.h"
 #include "platform/core/Routine.h"
+#include "platform/core/SceneManager.h"
 
 #include <string>
 
@@ -15,9 +16,11 @@ public:
     Image* fade = nullptr;
 
     void CambioEscena(const std::string& es);
+    // The same with a builder of its own (a race set up by value): a restart rebuilds it alike.
+    void CambioEscena(const std::string& es, SceneManager::Builder builder);
 
 private:
-    Routine LoadAfterFade(std::string es);
+    Routine LoadAfterFade(std::string es, SceneManager::Builder builder);
 };
 
 // Fades the full-screen image out when the scene starts.

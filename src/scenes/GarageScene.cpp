@@ -38,6 +38,7 @@
 #include "race/SceneManagerScript.h"
 #include "scenes/DataNoticePanel.h"
 #include "scenes/OptionsPanel.h"
+#include "scenes/SceneList.h"
 #include "scenes/TrackCatalogue.h"
 #include "scenes/UiKit.h"
 #include "vehicles/CarDefinition.h"
@@ -312,8 +313,6 @@ GameObject& BuildTrackPanel(Garage& g)
     race.DBManagerGO = g.store;
     race.creditsUI = g.credits;
     RaceSelect* r = &race;
-    SceneManagerScript* changer = g.changer;
-    start.onClick.AddListener([r, changer] { changer->CambioEscena(r->SceneToLoad); });
     start.onDisabledPress.AddListener([r] { r->ExplainStart(); });
     r->btnBuyTrack->onClick.AddListener([r] { r->BuyTrack(); });
     r->btnBuyTrack->onDisabledPress.AddListener([r] { r->ExplainBuyTrack(); });
@@ -645,6 +644,12 @@ void BuildGarageScene(Scene& scene)
                                      std::make_shared<Material>(ShaderType::Standard, Vec4(1.f), "Turntable"));
     GameObject& trackPanel = BuildTrackPanel(g);
     Button& tune = BuildCarPanel(g, stand.transform(), body, paint);
+    // Go to: the shown track's race with the shown car, handed to the race scene by value.
+    g.race->btnStart->onClick.AddListener([r = g.race, cars = g.cars, changer = g.changer] {
+        if (r->trackSelected < 0 || r->trackSelected >= static_cast<int>(r->tracks.size())) return;
+        const int trackId = r->tracks[static_cast<size_t>(r->trackSelected)].Id;
+        changer->CambioEscena(r->SceneToLoad, RaceSceneBuilder(trackId, cars->carSelected));
+    });
     BuildTuningPanel(g, body, paint, perf, tune, trackPanel);
 
     // The menu buttons along the top, right to left from the corner.

@@ -1,8 +1,10 @@
 #include "scenes/SceneList.h"
 
+#include "data/SettingsKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/Settings.h"
 #include "scenes/BootScene.h"
 #include "scenes/CreditsScene.h"
 #include "scenes/GarageScene.h"
@@ -21,15 +23,20 @@ struct RegisteredRace {
     TrackSceneOptions options;
 };
 TrackSceneOptions& RegisteredRaceOptions() { return Engine::Current().Get<RegisteredRace>().options; }
-// A track's race scene as the garage loads it: the catalogue's track, built with
-// the session's race options.
-void BuildRegisteredTrack(Scene& scene, int trackId)
+void BuildRaceScene(Scene& scene, int trackId, int car)
 {
-    BuildTrackScene(scene, CatalogueTrack(trackId), RegisteredRaceOptions());
+    TrackSceneOptions options = RegisteredRaceOptions();
+    options.car = car;
+    BuildTrackScene(scene, CatalogueTrack(trackId), options);
 }
 }  // namespace
 
 void SetRegisteredRaceOptions(const TrackSceneOptions& options) { RegisteredRaceOptions() = options; }
+
+SceneManager::Builder RaceSceneBuilder(int trackId, int car)
+{
+    return [trackId, car](Scene& s) { BuildRaceScene(s, trackId, car); };
+}
 
 void RegisterAllScenes()
 {
@@ -44,7 +51,9 @@ void RegisterAllScenes()
     // and whatever asks for a race says why.
     try {
         for (const TrackDefinition& track : TrackCatalogue())
-            SceneManager::Register(track.sceneName, [id = track.id](Scene& s) { BuildRegisteredTrack(s, id); });
+            SceneManager::Register(track.sceneName, [id = track.id](Scene& s) {
+                BuildRaceScene(s, id, Settings::GetInt(SettingsKeys::CarSelected));
+            });
     } catch (const TrackDefinitionError& e) {
         Log::Error(std::string("No race scenes: the tracks can't be read: ") + e.what());
     }

@@ -447,6 +447,7 @@ TrackScene BuildTrackScene(Scene& scene, const TrackDefinition& track, const Tra
     CarPose(layout, track.spawn, spawnPosition, spawnRotation);
     spawnGo.transform().SetPositionAndRotation(spawnPosition, spawnRotation);
     out.carSpawn = &spawnGo.AddComponent<CarSpawn>();
+    out.carSpawn->CarToSpawn = options.car;
     out.carSpawn->Cars = RacePlayerCarPrefabs(StagedPlayerCars(cars, *out.dbManager));
     for (size_t i = 0; i < out.carSpawn->Cars.size(); ++i)
         out.carSpawn->Cars[i] = [race = std::move(out.carSpawn->Cars[i]), shape = cars[i].body.shape, world](Scene& s) -> GameObject& {

@@ -19,6 +19,7 @@ class WaypointCircuit;
 
 // How a race scene is built beyond what its track file says (headless runs, tests).
 struct TrackSceneOptions {
+    int car = 0;                   // the player's car: its position in the garage's car list
     std::optional<int> opponents;  // cars on the grid instead of the track's count (up to its grid slots)
     bool autopilot = false;        // the player's car is driven through its buttons by PlayerAutopilot
     DriverProfile driver;          // how the autopilot drives
@@ -39,7 +40,8 @@ struct TrackScene {
 
 // Turns a track into its race scene: road, barriers, ramps and obstacles with
 // their colliders and meshes; the waypoint circuit along the centre line; the
-// finish trigger; the player's spawn point with every car of the garage; the
+// finish trigger; the player's spawn point with every car of the garage (it creates
+// options.car); the
 // opponents on the grid, each with its target tracker; the race widgets and
 // controllers, the HUD and the data store. Throws TrackDefinitionError when the
 // track asks for cars that don't exist.

@@ -139,7 +139,7 @@ public:
         Scene& scene = gameObject().scene();
         RaceResult r;
         r.track = trackId;
-        r.car = Settings::GetInt(SettingsKeys::CarSelected);
+        if (auto* spawn = scene.FindObjectOfType<CarSpawn>()) r.car = spawn->CarToSpawn;
         if (auto* opponents = scene.FindObjectOfType<Opponents>()) r.opponents = static_cast<int>(opponents->opponents.size());
         auto* autopilot = scene.FindObjectOfType<PlayerAutopilot>();
         r.driver = autopilot ? autopilot->profile.name : "none";
@@ -198,8 +198,12 @@ RaceResult RunTrackRace(const RaceSetup& setup)
     if (!SceneManager::LoadSceneNow("Boot")) throw RaceSetupError("the Boot scene couldn't be loaded");
     if (setup.car) Settings::SetInt(SettingsKeys::CarSelected, *setup.car);
     if (setup.seed) Random::InitState(*setup.seed);
-    SceneManager::LoadScene(track.sceneName, [track, options = TrackSceneOptions{setup.opponents, setup.autopilot, setup.driver}](
-                                                 Scene& s) { BuildTrackScene(s, track, options); });
+    TrackSceneOptions options;
+    options.car = setup.car.value_or(Settings::GetInt(SettingsKeys::CarSelected));
+    options.opponents = setup.opponents;
+    options.autopilot = setup.autopilot;
+    options.driver = setup.driver;
+    SceneManager::LoadScene(track.sceneName, [track, options](Scene& s) { BuildTrackScene(s, track, options); });
     SceneManager::Frame(Time::fixedDeltaTime);
     if (SceneManager::ActiveSceneName() != track.sceneName)
         throw RaceSetupError("the race scene " + track.sceneName + " couldn't be loaded");
@@ -213,7 +217,7 @@ RaceResult RunTrackRace(const RaceSetup& setup)
     RaceResult r;
     r.track = track.id;
     const auto* spawned = scene->FindObjectOfType<CarSpawn>();
-    r.car = spawned ? spawned->CarToSpawn : Settings::GetInt(SettingsKeys::CarSelected);
+    r.car = spawned ? spawned->CarToSpawn : options.car;
     auto* opponents = scene->FindObjectOfType<Opponents>();
     r.opponents = opponents ? static_cast<int>(opponents->opponents.size()) : 0;
     r.driver = setup.autopilot ? setup.driver.name : "none";

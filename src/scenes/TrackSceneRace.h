@@ -14,7 +14,9 @@ class Scene;
 // A whole race of a track scene, run without a window.
 struct RaceSetup {
     int trackId = 1;
-    std::optional<int> car;        // garage position to store as "CarSelected" first
+    // The player's car, its garage position; none: the car the garage shows (the
+    // stored "CarSelected"). A given car is stored there too, so the garage shows it next.
+    std::optional<int> car;
     std::optional<int> opponents;  // cars on the grid instead of the track's own count
     bool autopilot = false;        // the player's car is driven through its buttons
     DriverProfile driver;          // how the autopilot drives
@@ -26,7 +28,7 @@ struct RaceSetup {
 struct RaceResult {
     std::string outcome = "none";  // complete, destroyed, outoftime, none
     int track = 0;                 // track id
-    int car = 0;                   // garage position of the player's car ("CarSelected")
+    int car = 0;                   // garage position of the player's car
     float timeRemaining = 0.f;     // s on the race clock at the end
     int health = 0;                // the player's health percentage
     int destroyed = 0;             // opponents destroyed
@@ -57,7 +59,7 @@ public:
 };
 
 // Boots the game's data (the Boot scene places the database and trims the
-// results), stores the chosen car, loads the track's race scene, presses its start
+// results), loads the track's race scene set up with this car and field, presses its start
 // control and steps 0.02 s frames until the race controller shows an outcome or
 // maxGameTime has passed. The scenes must be registered (RegisterAllScenes) and
 // the paths and settings set up. Throws RaceSetupError.

@@ -8,7 +8,9 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UISystem.h"
 #include "flags/StaticVars.h"
+#include "race/CarSpawn.h"
 #include "scenes/GarageScene.h"
+#include "scenes/SceneList.h"
 #include "scenes/TrackScene.h"
 #include "vehicles/TuningParts.h"
 
@@ -26,11 +28,10 @@ protected:
     {
         StaticVars::RestoreVars();
         SceneManager::Register("Garage", BuildGarageScene);
-        SceneManager::Register("Track1", [](Scene& s) {
-            TrackSceneOptions options;
-            options.autopilot = true;
-            BuildTrackScene(s, LoadTrackById(1), options);
-        });
+        // The garage's races, driven by the autopilot.
+        TrackSceneOptions options;
+        options.autopilot = true;
+        SetRegisteredRaceOptions(options);
     }
     void TearDown() override
     {
@@ -133,4 +134,28 @@ TEST_F(GarageLoop, TheNextRaceCarWearsTheKitTunedInTheGarage)
     auto* parts = player->GetComponentInParent<TuningParts>();
     ASSERT_NE(parts, nullptr);
     for (size_t k = 0; k < parts->Kits.size(); ++k) EXPECT_EQ(parts->Kits[k]->activeSelf(), k == 2) << k;
+}
+
+// The race gets the shown car with its setup, not from the stored key: whatever
+// that key says meanwhile, the race and its restart spawn the car the garage showed.
+TEST_F(GarageLoop, TheRaceAndItsRestartSpawnTheCarTheGarageShowed)
+{
+    folders.ExecPackaged("UPDATE users SET Credits = 8000");
+    ASSERT_TRUE(SceneManager::LoadSceneNow("Garage"));
+    Frames(1);
+    ASSERT_TRUE(UI().Select("CarDropdown", 1));
+    ASSERT_TRUE(UI().Click("BtnBuyCar"));
+    EXPECT_EQ(Settings::GetInt("CarSelected"), 1);  // still the garage's own memory
+    ASSERT_TRUE(UI().Click("BtnStartRace"));
+    Settings::SetInt("CarSelected", 0);
+    ASSERT_TRUE(ReachScene("Track1"));
+    Frames(1);
+    ASSERT_NE(S().FindObjectOfType<CarSpawn>(), nullptr);
+    EXPECT_EQ(S().FindObjectOfType<CarSpawn>()->CarToSpawn, 1);
+
+    S().CreateGameObject("BeforeTheRestart");
+    SceneManager::LoadScene("Track1");  // the restart buttons reload the race scene by name
+    Frames(1);
+    ASSERT_EQ(S().Find("BeforeTheRestart"), nullptr);
+    EXPECT_EQ(S().FindObjectOfType<CarSpawn>()->CarToSpawn, 1);
 }

@@ -33,9 +33,10 @@ protected:
     // spawns now for car number `car`.
     std::pair<int, float> RaceCar(int car)
     {
-        Settings::SetInt("CarSelected", car);
         test::SceneRunner run("Track1");
-        const TrackScene built = BuildTrackScene(run.scene(), LoadTrackById(1));
+        TrackSceneOptions options;
+        options.car = car;
+        const TrackScene built = BuildTrackScene(run.scene(), LoadTrackById(1), options);
         run.Step();
         const WheelVehicle* v = built.carSpawn->vehicle;
         return {v->GetMaxSpeed(), v->motorTorque.Evaluate(0.f)};

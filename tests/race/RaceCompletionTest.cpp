@@ -36,8 +36,7 @@ TEST(RaceCompleteRounding, HalvesGoToTheEvenNeighbour)
 
 TEST_F(RaceCompletion, TheRewardExampleIsShownPaidAndStored)
 {
-    Settings::SetInt("CarSelected", 1);
-    BuildRace(3, 2);
+    BuildRace(3, 2, 1);
     auto* player = run.scene().FindWithTag("Player");
     ASSERT_NE(player, nullptr);
     auto* vehicle = player->GetComponent<WheelVehicle>();
@@ -77,13 +76,12 @@ TEST_F(RaceCompletion, TheRewardExampleIsShownPaidAndStored)
     EXPECT_EQ(db->ObtenerRanking(2).size(), 1u);
 }
 
-class StoredCarOutOfRange : public RaceFixture, public ::testing::WithParamInterface<int32_t> {};
+class CarOutOfRange : public RaceFixture, public ::testing::WithParamInterface<int32_t> {};
 
-TEST_P(StoredCarOutOfRange, RacesAndStoresCarZero)
+TEST_P(CarOutOfRange, RacesAndStoresCarZero)
 {
-    Settings::SetInt("CarSelected", GetParam());
     LogCapture log;
-    BuildRace(0, 3);
+    BuildRace(0, 3, GetParam());
     EXPECT_EQ(spawn->CarToSpawn, 0);
     EXPECT_TRUE(log.Contains("spawning car 0"));
     StaticVars::start = true;
@@ -95,7 +93,7 @@ TEST_P(StoredCarOutOfRange, RacesAndStoresCarZero)
     EXPECT_EQ(rows[0].CarId, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Stored, StoredCarOutOfRange, ::testing::Values(999, -1, 2147483647));
+INSTANTIATE_TEST_SUITE_P(Given, CarOutOfRange, ::testing::Values(999, -1, 2147483647));
 
 // A result that can't be stored: the race ends, nothing is paid or stored, and the
 // panel and the caller say why.
@@ -162,12 +160,11 @@ TEST_F(RaceCompletion, SpawnDefaultsToCarZeroWithPartZeroEverywhere)
 TEST_F(RaceCompletion, StoredTuningIsFittedAndBadIndicesFallBack)
 {
     const int car = 1;
-    Settings::SetInt("CarSelected", car);
     Settings::SetInt(std::to_string(car) + "_BodyKit", 2);
     Settings::SetInt(std::to_string(car) + "_Spoiler", 99);  // not a part of this car
     Settings::SetInt(std::to_string(car) + "_Wheels", 1);
     LogCapture log;
-    BuildRace(0);
+    BuildRace(0, 1, car);
     auto* tuning = spawn->GetCar()->GetComponent<LoaderBodyTuning>();
     ASSERT_NE(tuning, nullptr);
     EXPECT_EQ(tuning->CarNumber, car);

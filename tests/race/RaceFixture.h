@@ -37,8 +37,9 @@ protected:
         StaticVars::RestoreVars();
     }
 
-    // Builds the scene with `opponentCount` opponents parked in a row.
-    void BuildRace(int opponentCount, int trackId = 1)
+    // Builds the scene with `opponentCount` opponents parked in a row and the
+    // player's car `car` (its garage position) at the spawn point.
+    void BuildRace(int opponentCount, int trackId = 1, int car = 0)
     {
         run.Build([&](Scene& s) {
             ui = BuildRaceUI(s);
@@ -46,6 +47,7 @@ protected:
             auto& spawnGo = s.CreateGameObject("CarSpawn");
             spawn = &spawnGo.AddComponent<CarSpawn>();
             spawn->Cars = RacePlayerCarPrefabs(cars);
+            spawn->CarToSpawn = car;
             auto& parent = s.CreateGameObject("Opponents");
             for (int i = 0; i < opponentCount; ++i) {
                 auto& car = s.Instantiate(OpponentCarPrefab(cars[static_cast<size_t>(i) % cars.size()]),

@@ -31,17 +31,18 @@ TEST(Livery, TheRaceCarWearsThePaintAndNeonStoredForItsOwnCar)
     const auto& paints = carpaint::BodyPaints();
     const auto& neons = carpaint::NeonColors();
     // Another car's choices are stored too; they must not leak onto the raced car.
-    Settings::SetInt("CarSelected", 1);
     Settings::SetInt("0_BodyPaint", 4);
     Settings::SetInt("0_NeonColor", 3);
     Settings::SetInt("1_BodyPaint", 1);
     Settings::SetInt("1_NeonColor", 2);
 
+    TrackSceneOptions car1;
+    car1.car = 1;
     Scene scene("Track1");
     TrackScene built;
     {
         Scene::BuildScope build(scene);
-        built = BuildTrackScene(scene, LoadTrackById(1));
+        built = BuildTrackScene(scene, LoadTrackById(1), car1);
     }
     GameObject& car = *built.carSpawn->GetCar();
     EXPECT_EQ(PaintOf(car), paints[1].texture);
@@ -65,7 +66,7 @@ TEST(Livery, TheRaceCarWearsThePaintAndNeonStoredForItsOwnCar)
     Scene again("Track1");
     {
         Scene::BuildScope build(again);
-        built = BuildTrackScene(again, LoadTrackById(1));
+        built = BuildTrackScene(again, LoadTrackById(1), car1);
     }
     EXPECT_EQ(PaintOf(*built.carSpawn->GetCar()), paints[0].texture);
 }
