@@ -270,6 +270,30 @@ Purchase DBManager::PurchaseItem(const char* table, int32_t id, int costColumn, 
     });
 }
 
+int32_t DBManager::AddMissingTracks(const std::vector<Track>& tracks)
+{
+    if (tracks.empty()) return 0;
+    return Run([&] {
+        SQLite::Transaction transaction(*connectionDB, SQLite::TransactionBehavior::IMMEDIATE);
+        int32_t added = 0;
+        for (const Track& track : tracks) {
+            auto& insert = NewCommand("INSERT OR IGNORE INTO tracks (Id, Name, Bought, Cost) VALUES (?, ?, ?, ?)");
+            insert.bind(1, track.Id);
+            insert.bind(2, track.Name);
+            insert.bind(3, track.Bought ? 1 : 0);
+            insert.bind(4, track.Cost);
+            if (insert.exec() > 0) {
+                Log::Info("Track " + std::to_string(track.Id) + " (" + track.Name + ") added to the tracks table at " +
+                          std::to_string(track.Cost) + " credits");
+                ++added;
+            }
+        }
+        commandsDB.reset();
+        transaction.commit();
+        return added;
+    });
+}
+
 int32_t DBManager::UpdatePrices(const Economy& economy)
 {
     return Run([&] {

@@ -48,6 +48,12 @@ public:
     void BuyTrack(int32_t idTrack);
     int32_t GetCantTracks();
 
+    // Start-up: a row for every one of `tracks` whose Id the tracks table lacks (a
+    // track file added after the database was placed), as given (Id, name, owned,
+    // price), in one transaction. Rows the table has keep all they hold. Returns the
+    // rows added.
+    int32_t AddMissingTracks(const std::vector<Track>& tracks);
+
     // Brings the stored prices of cars and tracks to the economy's, matched by name,
     // in one transaction; ownership, the balance and results stay as they are.
     // Rows the economy doesn't price keep their price (with a warning in the log).

@@ -3,8 +3,10 @@
 #include "data/DBManager.h"
 #include "data/RankingManager.h"
 #include "data/StartDB.h"
+#include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
+#include "scenes/TrackCatalogue.h"
 
 namespace wl {
 
@@ -29,6 +31,11 @@ void BuildBootScene(Scene& scene)
     auto& start = db.AddComponent<StartDB>();
     start.DBManager = &store;
     start.rankingManager = &db.AddComponent<RankingManager>();
+    try {
+        for (const TrackDefinition& t : TrackCatalogue()) start.trackFiles.emplace_back(t.id, t.name);
+    } catch (const TrackDefinitionError& e) {
+        Log::Warning(std::string("No tracks added to the database: the track files can't be read: ") + e.what());
+    }
     scene.CreateGameObject("Boot").AddComponent<LeaveBoot>();
 }
 
