@@ -4,7 +4,8 @@
 // simulation (the scene's frame), 3-D pictures, widgets and reading the picture
 // back (the "present": it makes the rasteriser finish the frame inside it); the GPU
 // is waited for after the 3-D pictures and after the widgets, so each part carries
-// its own rasterising. Per frame it also reports what the phone budget counts: draw
+// its own rasterising, and the 3-D time is split by pass (shadow maps, clears and
+// sky, opaque meshes, blended meshes and effects; every camera's, the minimap's too). Per frame it also reports what the phone budget counts: draw
 // calls (the widgets' own beside them) and triangles (shadow pass included: shadow_casters),
 // point lights and the texture memory the frame samples; and the render scale and
 // the process's peak memory. Phone budget: at most 300 draw calls and 300k triangles.
@@ -66,6 +67,7 @@ void RaceFrames(benchmark::State& state, bool dynamic)
     // One whole frame; its parts added to the sums.
     struct Sums {
         double sim = 0, render3d = 0, widgets = 0, present = 0, total = 0;
+        double shadow = 0, sky = 0, opaque = 0, blended = 0;
         double drawCalls = 0, uiDrawCalls = 0, triangles = 0, shadowCasters = 0, lights = 0, textureBytes = 0;
         int maxDrawCalls = 0, maxTriangles = 0;
         int64_t frames = 0;
@@ -81,6 +83,10 @@ void RaceFrames(benchmark::State& state, bool dynamic)
         const RenderStats& stats = renderer.lastFrameStats();
         sums.sim += Seconds(t1 - t0);
         sums.render3d += stats.seconds3d;
+        sums.shadow += stats.shadowSeconds;
+        sums.sky += stats.skySeconds;
+        sums.opaque += stats.opaqueSeconds;
+        sums.blended += stats.blendedSeconds;
         sums.widgets += stats.overlaySeconds;
         sums.present += Seconds(t3 - t2);
         sums.total += Seconds(t3 - t0);
@@ -107,6 +113,10 @@ void RaceFrames(benchmark::State& state, bool dynamic)
     state.counters["fps"] = n / sums.total;
     state.counters["sim_ms"] = 1000.0 * sums.sim / n;
     state.counters["render3d_ms"] = 1000.0 * sums.render3d / n;
+    state.counters["shadow_ms"] = 1000.0 * sums.shadow / n;
+    state.counters["sky_ms"] = 1000.0 * sums.sky / n;
+    state.counters["opaque_ms"] = 1000.0 * sums.opaque / n;
+    state.counters["blended_ms"] = 1000.0 * sums.blended / n;
     state.counters["ui_ms"] = 1000.0 * sums.widgets / n;
     state.counters["present_ms"] = 1000.0 * sums.present / n;
     state.counters["draw_calls"] = sums.drawCalls / n;

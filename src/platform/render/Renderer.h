@@ -23,6 +23,13 @@ struct RenderStats {
     int pointLights = 0;  // point lights lighting the last camera's picture
     double seconds3d = 0.0;       // s spent drawing the cameras' pictures
     double overlaySeconds = 0.0;  // s spent drawing the overlays (the widgets)
+    // With SetFinishEachPart on, seconds3d split by pass over every camera (the GPU
+    // waited for after each): the sun's shadow maps, clears and skies, opaque
+    // meshes, blended meshes and effects.
+    double shadowSeconds = 0.0;
+    double skySeconds = 0.0;
+    double opaqueSeconds = 0.0;
+    double blendedSeconds = 0.0;
     int64_t textureBytes = 0;  // GPU memory of the textures the frame sampled (with mipmaps, and the shadow map)
 };
 
@@ -74,7 +81,9 @@ public:
 
 private:
     struct Frame;
-    void DrawCamera(Camera& camera, Frame& frame);
+    static Frame Gather(Scene& scene);
+    // One camera's picture, pass by pass (see RenderPasses.h).
+    void DrawCamera(Camera& camera, const Frame& frame);
 
     struct OverlayEntry {
         int handle;

@@ -1,0 +1,293 @@
+// One camera's picture after its lights: the clear and the sky, the opaque meshes,
+// then what blends (transparent meshes, trails, particle effects).
+#include "platform/core/Transform.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Gl.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleRenderer.h"
+#include "platform/render/RenderPasses.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/TrailRenderer.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace wl::render {
+
+using namespace gl;
+
+namespace {
+
+Mat4 NormalMatrix(const Mat4& model) { return glm::transpose(glm::inverse(model)); }
+
+Vec3 SunDirection(const Light* sun) { return sun ? sun->direction() : math::Normalized(Vec3(0.3f, -1.f, 0.4f)); }
+Vec3 SunColor(const Light* sun) { return sun ? sun->color * sun->intensity : Vec3(0.f); }
+
+}  // namespace
+
+void ClearPicture(const View& view)
+{
+    const Camera& camera = view.camera;
+    const Vec4 rect = camera.pixelRect();
+    const GLint rx = static_cast<GLint>(rect.x), ry = static_cast<GLint>(rect.y);
+    const GLsizei rw = static_cast<GLsizei>(rect.z), rh = static_cast<GLsizei>(rect.w);
+    glViewport(rx, ry, rw, rh);
+    glScissor(rx, ry, rw, rh);
+    glEnable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    switch (camera.clearFlags) {
+    case CameraClearFlags::Skybox:
+    case CameraClearFlags::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT); break;
+    case CameraClearFlags::SolidColor:
+        glClearColor(camera.backgroundColor.r, camera.backgroundColor.g, camera.backgroundColor.b,
+                     camera.backgroundColor.a);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        break;
+    case CameraClearFlags::Nothing: break;
+    }
+}
+
+void DrawSky(const View& view, const RenderSettings& rs, const Light* sun, RenderStats& stats)
+{
+    GpuCache& gpu = Gpu();
+    if (!gpu.sky.Use()) return;
+    gpu.sky.Set("uInvViewProj", glm::inverse(view.viewProj));
+    gpu.sky.Set("uSkyTop", rs.skyTopColor);
+    gpu.sky.Set("uSkyHorizon", rs.skyHorizonColor);
+    gpu.sky.Set("uSkyGround", rs.skyGroundColor);
+    gpu.sky.Set("uSunDir", SunDirection(sun));
+    gpu.sky.Set("uSunColor", SunColor(sun));
+    gpu.sky.Set("uSunDisc", rs.sunDisc && sun ? 1 : 0);
+    gpu.sky.Set("uDiscSize", rs.sunDiscSize);
+    gpu.sky.Set("uCloudCover", rs.cloudCover);
+    gpu.sky.Set("uCloudColor", rs.cloudColor);
+    gpu.sky.Set("uStars", rs.stars);
+    gpu.sky.Set("uTime", view.time);
+    gpu.sky.Set("uCloudTex", 2);
+    BindTexture(2, gpu.clouds.get(), *gpu.white);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(gpu.EmptyVao());
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats.drawCalls;
+}
+
+// ---- Meshes --------------------------------------------------------------------
+
+MeshDrawer::MeshDrawer(const View& view, const RenderSettings& settings, const Light* sun, RenderStats& stats)
+    : gpu_(Gpu()), view_(view), settings_(settings), sun_(sun), stats_(stats)
+{
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+    // Shadow map on unit 1 for the lit program.
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, gpu_.shadowTexture.id());
+}
+
+ShaderProgram* MeshDrawer::Use(ShaderType type)
+{
+    ShaderProgram* p = type == ShaderType::Standard ? &gpu_.lit : &gpu_.unlit;
+    if (p == current_) return p;
+    if (!p->Use()) return nullptr;
+    current_ = p;
+    const RenderSettings& rs = settings_;
+    p->Set("uViewProj", view_.viewProj);
+    p->Set("uCameraPos", view_.position);
+    p->Set("uMainTex", 0);
+    p->Set("uFogColor", rs.fogColor);
+    p->Set("uFogRange", Vec2(rs.fogStartDistance, rs.fogEndDistance));
+    if (p != &gpu_.lit) {
+        p->Set("uShadowMatrix", Mat4(1.f));
+        return p;
+    }
+    p->Set("uShadowMap", 1);
+    p->Set("uShadowMatrix", view_.shadowMatrix);
+    p->Set("uShadowsOn", view_.shadowsOn ? 1 : 0);
+    p->Set("uShadowStrength", sun_ ? sun_->shadowStrength : 0.f);
+    p->Set("uShadowBias", sun_ ? sun_->shadowBias : 0.f);
+    p->Set("uShadowTexel", Vec2(1.f / static_cast<float>(std::max(gpu_.shadowSize, 1))));
+    p->Set("uSunDir", SunDirection(sun_));
+    p->Set("uSunColor", SunColor(sun_));
+    p->Set("uAmbientSky", rs.ambientSkyColor * rs.ambientIntensity);
+    p->Set("uAmbientGround", rs.ambientGroundColor * rs.ambientIntensity);
+    p->Set("uSkyTop", rs.skyTopColor);
+    p->Set("uSkyHorizon", rs.skyHorizonColor);
+    p->Set("uFogOn", rs.fog ? 1 : 0);
+    p->Set("uTime", view_.time);
+    static const char* const kPos[Renderer::kMaxPointLights] = {
+        "uPointPosRange[0]", "uPointPosRange[1]", "uPointPosRange[2]", "uPointPosRange[3]",
+        "uPointPosRange[4]", "uPointPosRange[5]", "uPointPosRange[6]", "uPointPosRange[7]"};
+    static const char* const kColor[Renderer::kMaxPointLights] = {
+        "uPointColor[0]", "uPointColor[1]", "uPointColor[2]", "uPointColor[3]",
+        "uPointColor[4]", "uPointColor[5]", "uPointColor[6]", "uPointColor[7]"};
+    p->Set("uPointCount", static_cast<int>(view_.pointLights.size()));
+    for (size_t i = 0; i < view_.pointLights.size(); ++i) {
+        const Light& l = *view_.pointLights[i];
+        p->Set(kPos[i], Vec4(l.transform().position(), std::max(l.range, 0.01f)));
+        p->Set(kColor[i], l.color * l.intensity);
+    }
+    return p;
+}
+
+void MeshDrawer::ApplyMaterial(ShaderProgram& p, const Material& mat)
+{
+    p.Set("uColor", mat.color);
+    p.Set("uEmission", Vec3(mat.GetColor("_EmissionColor")));
+    p.Set("uMainTexST", Vec4(mat.mainTextureScale, mat.mainTextureOffset));
+    if (&p == &gpu_.lit) {
+        p.Set("uGlossiness", mat.GetFloat("_Glossiness", 0.2f));
+        p.Set("uWaves", mat.GetFloat("_Waves", 0.f));
+    } else {
+        const bool additive = mat.shader == ShaderType::Additive || mat.shader == ShaderType::Glow;
+        p.Set("uFogMode", settings_.fog ? (additive ? 2 : 1) : 0);
+    }
+    const char* slot = mat.shader == ShaderType::Glow ? "_ShadowTex" : "_MainTex";
+    BindTexture(0, mat.GetTexture(slot).get(), *gpu_.white);
+    switch (mat.shader) {
+    case ShaderType::Standard:
+    case ShaderType::Unlit:
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+        break;
+    case ShaderType::Transparent:
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        break;
+    case ShaderType::Additive:
+    case ShaderType::Glow:
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+        glDepthMask(GL_FALSE);
+        break;
+    }
+    if (mat.doubleSided)
+        glDisable(GL_CULL_FACE);
+    else
+        glEnable(GL_CULL_FACE);
+}
+
+void MeshDrawer::Draw(Mesh& mesh, const Material& mat, const Mat4& model, bool receiveShadows)
+{
+    ShaderProgram* p = Use(mat.shader);
+    if (!p) return;
+    ApplyMaterial(*p, mat);
+    p->Set("uModel", model);
+    p->Set("uNormalMatrix", NormalMatrix(model));
+    if (p == &gpu_.lit) p->Set("uReceiveShadows", receiveShadows ? 1 : 0);
+    if (!mesh.BindForDraw()) return;
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mesh.indices.size()), GL_UNSIGNED_INT, nullptr);
+    Count(mesh.triangleCount());
+}
+
+void MeshDrawer::Count(size_t triangles)
+{
+    ++stats_.drawCalls;
+    stats_.triangles += static_cast<int>(triangles);
+}
+
+namespace {
+
+bool InView(const View& view, const MeshRenderer& m, Bounds& bounds)
+{
+    if (!view.camera.DrawsLayer(m.gameObject().layer)) return false;
+    bounds = m.worldBounds();
+    return SphereVisible(view.planes, bounds.center(), glm::length(bounds.size()) * 0.5f);
+}
+
+}  // namespace
+
+void DrawOpaque(const FrameContents& frame, const View& view, MeshDrawer& drawer)
+{
+    std::vector<MeshRenderer*> opaque;
+    Bounds bounds;
+    for (MeshRenderer* m : frame.meshes)
+        if (!m->material->transparent() && InView(view, *m, bounds)) opaque.push_back(m);
+    std::stable_sort(opaque.begin(), opaque.end(), [](MeshRenderer* a, MeshRenderer* b) {
+        if (a->material->renderQueue != b->material->renderQueue)
+            return a->material->renderQueue < b->material->renderQueue;
+        return a->material->shader < b->material->shader;
+    });
+    for (MeshRenderer* m : opaque)
+        drawer.Draw(*m->mesh, *m->material, m->transform().localToWorldMatrix(), m->receiveShadows);
+}
+
+void DrawBlended(const FrameContents& frame, const View& view, MeshDrawer& drawer)
+{
+    struct Blended {
+        float distance;
+        MeshRenderer* mesh = nullptr;
+        ParticleRenderer* particles = nullptr;
+        TrailRenderer* trail = nullptr;
+        int queue = 0;
+    };
+    const Camera& camera = view.camera;
+    std::vector<Blended> blended;
+    Bounds bounds;
+    for (MeshRenderer* m : frame.meshes)
+        if (m->material->transparent() && InView(view, *m, bounds))
+            blended.push_back({glm::dot(bounds.center() - view.position, view.forward), m, nullptr, nullptr,
+                               m->material->renderQueue});
+    // Particle effects sharing a material are drawn together, where the nearest of
+    // them sorts.
+    std::unordered_map<const Material*, std::vector<ParticleRenderer*>> particleGroups;
+    std::unordered_map<const Material*, size_t> groupEntry;
+    for (ParticleRenderer* p : frame.particles) {
+        if (!camera.DrawsLayer(p->gameObject().layer) || !p->material) continue;
+        const float distance = glm::dot(p->transform().position() - view.position, view.forward);
+        particleGroups[p->material.get()].push_back(p);
+        auto [at, added] = groupEntry.try_emplace(p->material.get(), blended.size());
+        if (added)
+            blended.push_back({distance, nullptr, p, nullptr, p->material->renderQueue});
+        else
+            blended[at->second].distance = std::min(blended[at->second].distance, distance);
+    }
+    for (TrailRenderer* t : frame.trails)
+        if (camera.DrawsLayer(t->gameObject().layer))
+            blended.push_back({glm::dot(t->mesh()->bounds().center() - view.position, view.forward), nullptr,
+                               nullptr, t, t->material->renderQueue - 1});  // ground marks go under other effects
+
+    std::stable_sort(blended.begin(), blended.end(), [](const Blended& a, const Blended& b) {
+        if (a.queue != b.queue) return a.queue < b.queue;
+        return a.distance > b.distance;
+    });
+    GpuCache& gpu = drawer.gpu();
+    for (const Blended& item : blended) {
+        if (item.mesh) {
+            drawer.Draw(*item.mesh->mesh, *item.mesh->material, item.mesh->transform().localToWorldMatrix(), false);
+        } else if (item.trail) {
+            drawer.Draw(*item.trail->mesh(), *item.trail->material, Mat4(1.f), false);
+        } else if (item.particles) {
+            // Every particle effect with this material is drawn here, in one call:
+            // one-shot bursts (sparks, smoke puffs, debris) share their prefab's material.
+            Material& mat = *item.particles->material;
+            Mesh& quads = gpu.scratch;
+            BuildParticleQuads(particleGroups[&mat], view, quads);
+            if (quads.indices.empty()) continue;
+            ShaderProgram* p = drawer.Use(mat.shader == ShaderType::Standard ? ShaderType::Unlit : mat.shader);
+            if (!p) continue;
+            drawer.ApplyMaterial(*p, mat);
+            if (!mat.HasTexture(mat.shader == ShaderType::Glow ? "_ShadowTex" : "_MainTex"))
+                BindTexture(0, gpu.particle.get(), *gpu.white);
+            glDisable(GL_CULL_FACE);
+            if (!mat.transparent()) {
+                // An opaque material on particles still blends by alpha.
+                glEnable(GL_BLEND);
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+                glDepthMask(GL_FALSE);
+            }
+            p->Set("uModel", Mat4(1.f));
+            p->Set("uNormalMatrix", Mat4(1.f));
+            if (!quads.BindForDraw()) continue;
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads.indices.size()), GL_UNSIGNED_INT, nullptr);
+            drawer.Count(quads.triangleCount());
+        }
+    }
+}
+
+}  // namespace wl::render
