@@ -57,14 +57,14 @@ int ListCars(std::ostream& out, bool json)
         auto list = nlohmann::json::array();
         for (const auto& c : cars)
             list.push_back({{"car", c.CarNumber}, {"name", c.name}, {"massKg", c.body.mass},
-                            {"resistance", c.player.resistance}, {"boostSeconds", c.player.maxBoost}});
+                            {"resistance", c.player.damage.resistance}, {"boostSeconds", c.player.maxBoost}});
         out << list.dump() << "\n";
         return 0;
     }
     out << "car  name          mass    resistance  boost\n";
     for (const auto& c : cars)
         out << std::left << std::setw(5) << c.CarNumber << std::setw(14) << c.name << std::setw(8)
-            << (std::to_string(static_cast<int>(c.body.mass)) + " kg") << std::setw(12) << c.player.resistance
+            << (std::to_string(static_cast<int>(c.body.mass)) + " kg") << std::setw(12) << c.player.damage.resistance
             << c.player.maxBoost << " s\n";
     return 0;
 }

@@ -121,10 +121,10 @@ void CarSelect::FillStats(const Cars& entry)
     Require(txtWeight, "CarSelect.txtWeight").text =
         "Weight: " + GeneralNumber(Require(body, "CarSelect car model's RigidBody").mass()) + " kg";
     Require(txtResistance, "CarSelect.txtResistance").text =
-        "Resistance: " + GeneralNumber(Require(damage, "CarSelect car model's Damage").initialHealth);
+        "Resistance: " + GeneralNumber(Require(damage, "CarSelect car model's Damage").initialHealth());
     const auto& v = Require(vehicle, "CarSelect car model's WheelVehicle");
-    Require(txtBoostAmount, "CarSelect.txtBoostAmount").text = "Boost amount: " + GeneralNumber(v.maxBoost);
-    Require(txtBoostForce, "CarSelect.txtBoostForce").text = "Boost force: " + GeneralNumber(v.boostForce);
+    Require(txtBoostAmount, "CarSelect.txtBoostAmount").text = "Boost amount: " + GeneralNumber(v.MaxBoost());
+    Require(txtBoostForce, "CarSelect.txtBoostForce").text = "Boost force: " + GeneralNumber(v.BoostForce());
     Require(txtMaxSpeed, "CarSelect.txtMaxSpeed").text = "Max. speed: " + std::to_string(v.GetMaxSpeed()) + " km/h";
 }
 

@@ -57,7 +57,7 @@ void WriteBoostGauge(Slider* gauge, const WheelVehicle* vehicle)
 {
     if (!gauge || !vehicle) return;
     // A car with no tank would divide by zero; its gauge reads empty instead.
-    gauge->SetValue(vehicle->maxBoost > 0.f ? vehicle->boost * 100.f / vehicle->maxBoost : 0.f);
+    gauge->SetValue(vehicle->MaxBoost() > 0.f ? vehicle->boost * 100.f / vehicle->MaxBoost() : 0.f);
 }
 
 }  // namespace wl::readout

@@ -6,12 +6,15 @@
 #include "vehicles/TuningParts.h"
 #include "vehicles/CarPrefabs.h"
 
+#include <memory>
+
 namespace wl {
 
 Prefab RacePlayerCarPrefab(CarDefinition car)
 {
-    return [car = std::move(car)](Scene& scene) -> GameObject& {
-        GameObject& root = BuildPlayerCar(scene, car);
+    auto shared = std::make_shared<const CarDefinition>(std::move(car));
+    return [shared](Scene& scene) -> GameObject& {
+        GameObject& root = BuildPlayerCar(scene, shared);
         auto& tuning = root.AddComponent<LoaderBodyTuning>();
         if (const auto* parts = root.GetComponent<TuningParts>()) {
             tuning.CarNumber = parts->CarNumber;

@@ -273,7 +273,7 @@ void PlayerAutopilot::Drive(float dt)
     const float alpha = std::atan2(local.x, local.z);
     const float reach = std::max(glm::length(Vec2(local.x, local.z)), 1.f);
     const float wanted =
-        glm::degrees(std::atan(2.f * kWheelbase * std::sin(alpha) / reach)) + SteerError(vehicle->steerAngle);
+        glm::degrees(std::atan(2.f * kWheelbase * std::sin(alpha) / reach)) + SteerError(vehicle->SteerAngle());
 
     // Backing out of a wall or a pile-up.
     if (backingUp_ > 0.f) {
@@ -312,7 +312,7 @@ void PlayerAutopilot::Drive(float dt)
     // next step so that on average the wheels sit where they should.
     float current = 0.f;
     if (!vehicle->turnWheel.empty() && vehicle->turnWheel.front()) current = vehicle->turnWheel.front()->steerAngle;
-    const float lock = vehicle->steerAngle;
+    const float lock = vehicle->SteerAngle();
     const float share = vehicle->steerSpeed;
     current = SteerAfterLag(current, lock, share, dt);
     const float goal = wanted + steerCarry_;

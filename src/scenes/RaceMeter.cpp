@@ -34,8 +34,8 @@ public:
         const float force = CollisionForce(collision);
         if (force <= 0.f) return;
         float taken = 0.f;
-        if (damage && damage->resistance != 0) {
-            const float hit = force / static_cast<float>(damage->resistance);
+        if (damage && damage->resistance() != 0) {
+            const float hit = force / static_cast<float>(damage->resistance());
             const float before = damage->health + hit;
             taken = std::clamp(before, 0.f, hit);
         }

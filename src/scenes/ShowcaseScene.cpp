@@ -23,7 +23,7 @@ public:
         if (done_) return;
         done_ = true;
         auto impulseFor = [](const DamageIA& d, float share) {
-            return d.initialHealth * share * static_cast<float>(d.resistance) * Time::fixedDeltaTime;
+            return d.initialHealth() * share * static_cast<float>(d.resistance()) * Time::fixedDeltaTime;
         };
         if (burning) burning->ChangeHealth(impulseFor(*burning, 0.8f) / Time::fixedDeltaTime);
         if (wrecked) {

@@ -11,6 +11,29 @@
 
 namespace wl {
 
+namespace {
+
+// The drivetrain's defaults: an opponent drive as it stands with nothing given.
+const std::shared_ptr<const OpponentDriveDefinition>& DefaultDefinition()
+{
+    static const auto definition = std::make_shared<const OpponentDriveDefinition>();
+    return definition;
+}
+
+}  // namespace
+
+CarController::CarController() { SetDefinition(DefaultDefinition()); }
+
+void CarController::SetDefinition(std::shared_ptr<const OpponentDriveDefinition> definition)
+{
+    definition_ = definition ? std::move(definition) : DefaultDefinition();
+    m_MaximumSteerAngle = initialMaximumSteerAngle();
+    m_FullTorqueOverAllWheels = initialFullTorqueOverAllWheels();
+    m_Downforce = initialDownforce();
+    m_Topspeed = initialTopspeed();
+    m_BrakeTorque = initialBrakeTorque();
+}
+
 void CarController::Start()
 {
     // The body the first wheel is attached to; before the first physics step the
@@ -22,12 +45,8 @@ void CarController::Start()
     }
     m_MaxHandbrakeTorque = std::numeric_limits<float>::max();
     m_Rigidbody = GetComponent<RigidBody>();
-    initialMaximumSteerAngle = m_MaximumSteerAngle;
-    initialDownforce = m_Downforce;
-    initialTopspeed = m_Topspeed;
-    initialBrakeTorque = m_BrakeTorque;
-    initialFullTorqueOverAllWheels = m_FullTorqueOverAllWheels;
-    m_CurrentTorque = m_FullTorqueOverAllWheels - (m_TractionControl * m_FullTorqueOverAllWheels);
+    const float traction = definition_->tractionControl;
+    m_CurrentTorque = m_FullTorqueOverAllWheels - (traction * m_FullTorqueOverAllWheels);
 }
 
 float CarController::CurrentSpeed() const
@@ -82,7 +101,7 @@ void CarController::SteerHelper()
     }
     const float yaw = math::Yaw(transform().rotation());
     if (std::fabs(m_OldRotation - yaw) < 10.f) {
-        const Quat turn = math::AngleAxis((yaw - m_OldRotation) * m_SteerHelper, math::Up);
+        const Quat turn = math::AngleAxis((yaw - m_OldRotation) * definition_->steerHelper, math::Up);
         m_Rigidbody->SetVelocity(turn * m_Rigidbody->velocity());
     }
     m_OldRotation = yaw;
@@ -90,7 +109,7 @@ void CarController::SteerHelper()
 
 void CarController::ApplyDrive(float accel, float footbrake)
 {
-    switch (m_CarDriveType) {
+    switch (definition_->driveType) {
     case CarDriveType::FourWheelDrive: {
         const float thrust = accel * (m_CurrentTorque / 4.f);
         for (WheelCollider* w : m_WheelColliders)
@@ -119,7 +138,7 @@ void CarController::ApplyDrive(float accel, float footbrake)
             w->brakeTorque = m_BrakeTorque * footbrake;
         } else if (footbrake > 0.f) {
             w->brakeTorque = 0.f;
-            w->motorTorque = -m_ReverseTorque * footbrake;
+            w->motorTorque = -definition_->reverseTorque * footbrake;
         }
     }
 }
@@ -128,7 +147,7 @@ void CarController::CapSpeed()
 {
     if (!m_Rigidbody) return;
     const Vec3 velocity = m_Rigidbody->velocity();
-    const float factor = m_SpeedType == SpeedType::MPH ? kMetresPerSecondToMph : kMetresPerSecondToKph;
+    const float factor = definition_->speedType == SpeedType::MPH ? kMetresPerSecondToMph : kMetresPerSecondToKph;
     const float speed = glm::length(velocity) * factor;
     if (speed > m_Topspeed) m_Rigidbody->SetVelocity(math::Normalized(velocity) * (m_Topspeed / factor));
 }
@@ -183,7 +202,9 @@ void CarController::CheckForWheelSpin()
         WheelHit hit;
         m_WheelColliders[i]->GetGroundHit(hit);
         WheelEffects* effects = m_WheelEffects[i];
-        if (std::fabs(hit.forwardSlip) >= m_SlipLimit || std::fabs(hit.sidewaysSlip) >= m_SlipLimit) {
+        // Forward slip is a ratio and sideways slip an angle in rad; one limit for both.
+        const float limit = definition_->slipLimit;
+        if (std::fabs(hit.forwardSlip) >= limit || std::fabs(hit.sidewaysSlip) >= limit) {
             if (effects) {
                 effects->EmitTyreSmoke();
                 if (!AnySkidSoundPlaying()) effects->PlayAudio();
@@ -205,7 +226,7 @@ void CarController::TractionControl()
         m_WheelColliders[i]->GetGroundHit(hit);
         AdjustTorque(hit.forwardSlip);
     };
-    switch (m_CarDriveType) {
+    switch (definition_->driveType) {
     case CarDriveType::FourWheelDrive:
         for (int i = 0; i < 4; ++i) adjust(i);
         break;
@@ -222,10 +243,11 @@ void CarController::TractionControl()
 
 void CarController::AdjustTorque(float forwardSlip)
 {
-    if (forwardSlip >= m_SlipLimit && m_CurrentTorque >= 0.f) {
-        m_CurrentTorque -= 10.f * m_TractionControl;
+    const float traction = definition_->tractionControl;
+    if (forwardSlip >= definition_->slipLimit && m_CurrentTorque >= 0.f) {
+        m_CurrentTorque -= 10.f * traction;
     } else {
-        m_CurrentTorque += 10.f * m_TractionControl;
+        m_CurrentTorque += 10.f * traction;
         if (m_CurrentTorque > m_FullTorqueOverAllWheels) m_CurrentTorque = m_FullTorqueOverAllWheels;
     }
 }
@@ -236,25 +258,25 @@ void CarController::ChangeHealth(int percentage)
     const int h = health;
     if (p < 10 && h >= 10) {
         Log::Info("<10");
-        m_MaximumSteerAngle = initialMaximumSteerAngle * 0.25f;
-        m_FullTorqueOverAllWheels = initialFullTorqueOverAllWheels * 0.25f;
-        m_Downforce = initialDownforce / 6.f;
-        m_Topspeed = initialTopspeed * 0.5f;
-        m_BrakeTorque = initialBrakeTorque * 0.5f;
+        m_MaximumSteerAngle = initialMaximumSteerAngle() * 0.25f;
+        m_FullTorqueOverAllWheels = initialFullTorqueOverAllWheels() * 0.25f;
+        m_Downforce = initialDownforce() / 6.f;
+        m_Topspeed = initialTopspeed() * 0.5f;
+        m_BrakeTorque = initialBrakeTorque() * 0.5f;
     } else if (p < 25 && h >= 25) {
         Log::Info("<25");
-        m_MaximumSteerAngle = initialMaximumSteerAngle * 0.5f;
-        m_FullTorqueOverAllWheels = initialFullTorqueOverAllWheels * 0.5f;
-        m_Downforce = initialDownforce * 0.25f;
-        m_Topspeed = initialTopspeed / 1.5f;
-        m_BrakeTorque = initialBrakeTorque / 1.5f;
+        m_MaximumSteerAngle = initialMaximumSteerAngle() * 0.5f;
+        m_FullTorqueOverAllWheels = initialFullTorqueOverAllWheels() * 0.5f;
+        m_Downforce = initialDownforce() * 0.25f;
+        m_Topspeed = initialTopspeed() / 1.5f;
+        m_BrakeTorque = initialBrakeTorque() / 1.5f;
     } else if (p < 50 && h >= 50) {
         Log::Info("<50");
-        m_MaximumSteerAngle = initialMaximumSteerAngle / 1.25f;
-        m_FullTorqueOverAllWheels = initialFullTorqueOverAllWheels / 1.25f;
-        m_Downforce = initialDownforce / 1.25f;
-        m_Topspeed = initialTopspeed / 1.25f;
-        m_BrakeTorque = initialBrakeTorque / 1.25f;
+        m_MaximumSteerAngle = initialMaximumSteerAngle() / 1.25f;
+        m_FullTorqueOverAllWheels = initialFullTorqueOverAllWheels() / 1.25f;
+        m_Downforce = initialDownforce() / 1.25f;
+        m_Topspeed = initialTopspeed() / 1.25f;
+        m_BrakeTorque = initialBrakeTorque() / 1.25f;
     }
     health = p;
 }

@@ -1,10 +1,10 @@
 #pragma once
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
-#include "vehicles/CarDriveType.h"
-#include "vehicles/SpeedType.h"
+#include "vehicles/CarDefinition.h"
 
 #include <array>
+#include <memory>
 
 namespace wl {
 
@@ -15,28 +15,36 @@ class WheelEffects;
 // Drivetrain of an opponent car: turns one command per physics step into steering,
 // motor and brake torques, a speed cap, downforce, gears and revs, traction control
 // and tyre effects; carries the opponent's health percentage.
+//
+// Its settings (drive type, steer helper, traction control, reverse torque, speed
+// unit, slip limit and the undamaged values) are read from the car's
+// OpponentDriveDefinition, which the drivetrain refers to and never copies.
 class CarController : public Component {
 public:
     static constexpr float kMetresPerSecondToMph = 2.23693629f;
     static constexpr float kMetresPerSecondToKph = 3.6f;
 
-    CarDriveType m_CarDriveType = CarDriveType::FourWheelDrive;
+    // Refers to the default opponent drive until a car's is given.
+    CarController();
+
+    const OpponentDriveDefinition& definition() const { return *definition_; }
+    // The car's settings. The values damage lowers start again from the new
+    // definition's.
+    void SetDefinition(std::shared_ptr<const OpponentDriveDefinition> definition);
+
     std::array<WheelCollider*, 4> m_WheelColliders{};  // 0, 1 front (steered); 2, 3 rear (handbrake)
     std::array<GameObject*, 4> m_WheelMeshes{};        // visible wheels, placed at the wheels' poses
     std::array<WheelEffects*, 4> m_WheelEffects{};
-    Vec3 m_CentreOfMassOffset{0.f};      // m, car frame
-    float m_MaximumSteerAngle = 0.f;     // degrees
-    float m_SteerHelper = 0.f;           // 0..1, share of each yaw change also given to the velocity
-    float m_TractionControl = 0.f;       // 0..1
-    float m_FullTorqueOverAllWheels = 0.f;  // N·m
-    float m_ReverseTorque = 0.f;         // N·m per wheel
+    Vec3 m_CentreOfMassOffset{0.f};      // m, car frame (the body's, given with the wheels)
     float m_MaxHandbrakeTorque = 0.f;    // N·m; the largest finite float from start
-    float m_Downforce = 100.f;           // N per m/s
-    SpeedType m_SpeedType = SpeedType::MPH;
-    float m_Topspeed = 200.f;            // in m_SpeedType units
     static inline int NoOfGears = 5;
-    float m_RevRangeBoundary = 1.f;
-    float m_SlipLimit = 0.f;             // tyre slip that counts as spinning or skidding
+    float m_RevRangeBoundary = 1.f;      // revs 0..1 between the low and the high range of a gear
+
+    // The definition's values as damage has lowered them (ChangeHealth).
+    float m_MaximumSteerAngle = 0.f;     // degrees
+    float m_FullTorqueOverAllWheels = 0.f;  // N·m
+    float m_Downforce = 0.f;             // N per m/s of body speed
+    float m_Topspeed = 0.f;              // in the definition's speedType units
     float m_BrakeTorque = 0.f;           // N·m per wheel
 
     float m_SteerAngle = 0.f;            // degrees, current
@@ -53,11 +61,12 @@ public:
     bool destroyed = false;
     int health = 100;  // percentage, written only through ChangeHealth; may go negative
 
-    float initialMaximumSteerAngle = 0.f;
-    float initialFullTorqueOverAllWheels = 0.f;
-    float initialDownforce = 0.f;
-    float initialTopspeed = 0.f;
-    float initialBrakeTorque = 0.f;
+    // Undamaged values, from the definition.
+    float initialMaximumSteerAngle() const { return definition_->maximumSteerAngle; }
+    float initialFullTorqueOverAllWheels() const { return definition_->fullTorqueOverAllWheels; }
+    float initialDownforce() const { return definition_->downforce; }
+    float initialTopspeed() const { return definition_->topspeed; }
+    float initialBrakeTorque() const { return definition_->brakeTorque; }
 
     void Start() override;
 
@@ -65,7 +74,7 @@ public:
     void ChangeHealth(int percentage);
     void DestroyCar();
 
-    // Speed of the body in mph, whatever m_SpeedType says; never negative.
+    // Speed of the body in mph, whatever the speed unit of the definition; never negative.
     float CurrentSpeed() const;
     float MaxSpeed() const { return m_Topspeed; }
     float CurrentSteerAngle() const { return m_SteerAngle; }
@@ -82,6 +91,8 @@ private:
     void TractionControl();
     void AdjustTorque(float forwardSlip);
     bool AnySkidSoundPlaying() const;
+
+    std::shared_ptr<const OpponentDriveDefinition> definition_;
 };
 
 }  // namespace wl

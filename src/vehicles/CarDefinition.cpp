@@ -43,7 +43,7 @@ const std::map<std::string, CarDriveType> kDriveTypes{{"FrontWheelDrive", CarDri
                                                        {"FourWheelDrive", CarDriveType::FourWheelDrive}};
 const std::map<std::string, SpeedType> kSpeedTypes{{"MPH", SpeedType::MPH}, {"KPH", SpeedType::KPH}};
 
-TyreFrictionDefinition ReadFriction(const Node& n, TyreFrictionDefinition f)
+WheelFrictionCurve ReadFriction(const Node& n, WheelFrictionCurve f)
 {
     n.ExpectObject({"extremumSlip", "extremumValue", "asymptoteSlip", "asymptoteValue", "stiffness"});
     n.ReadPositive("extremumSlip", f.extremumSlip);
@@ -160,26 +160,33 @@ WheelSetDefinition ReadWheels(const Node& n)
     return w;
 }
 
+void ReadDamage(const Node& n, DamageDefinition& d)
+{
+    n.ReadPositive("initialHealth", d.initialHealth);
+    n.Read("resistance", d.resistance);
+    if (d.resistance <= 0) n.Child("resistance").Fail("must be above 0");
+}
+
 PlayerDriveDefinition ReadPlayer(const Node& n)
 {
     n.ExpectObject({"motorTorque", "diffGearing", "brakeForce", "steerAngle", "steerSpeed", "jumpVel", "driftIntensity",
                     "downforce", "maxBoost", "boostRegen", "boostForce", "driveType", "initialHealth", "resistance"});
-    PlayerDriveDefinition p;
+    using P = PlayerDriveDefinition;
+    P p;
+    auto within = [&n](const char* key, float& out, SettingRange range) { n.ReadWithin(key, out, range.min, range.max); };
     if (n.Has("motorTorque")) p.motorTorque = ReadCurve(n.Child("motorTorque"));
     n.Read("diffGearing", p.diffGearing);
     n.Read("brakeForce", p.brakeForce);
-    n.Read("steerAngle", p.steerAngle);
-    n.Read("steerSpeed", p.steerSpeed);
-    n.Read("jumpVel", p.jumpVel);
-    n.Read("driftIntensity", p.driftIntensity);
-    n.Read("downforce", p.downforce);
+    within("steerAngle", p.steerAngle, P::kSteerAngle);
+    within("steerSpeed", p.steerSpeed, P::kSteerSpeed);
+    within("jumpVel", p.jumpVel, P::kJumpVel);
+    within("driftIntensity", p.driftIntensity, P::kDriftIntensity);
+    within("downforce", p.downforce, P::kDownforce);
     n.ReadPositive("maxBoost", p.maxBoost);
-    n.Read("boostRegen", p.boostRegen);
+    within("boostRegen", p.boostRegen, P::kBoostRegen);
     n.Read("boostForce", p.boostForce);
     ReadEnum(n, "driveType", p.driveType, kDriveTypes);
-    n.ReadPositive("initialHealth", p.initialHealth);
-    n.Read("resistance", p.resistance);
-    if (p.resistance <= 0) n.Child("resistance").Fail("must be above 0");
+    ReadDamage(n, p.damage);
     return p;
 }
 
@@ -200,9 +207,7 @@ OpponentDriveDefinition ReadOpponent(const Node& n)
     n.ReadPositive("topspeed", o.topspeed);
     n.ReadPositive("slipLimit", o.slipLimit);
     n.Read("brakeTorque", o.brakeTorque);
-    n.ReadPositive("initialHealth", o.initialHealth);
-    n.Read("resistance", o.resistance);
-    if (o.resistance <= 0) n.Child("resistance").Fail("must be above 0");
+    ReadDamage(n, o.damage);
     return o;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/core/Curve.h"
 #include "platform/core/Math.h"
+#include "platform/physics/WheelFrictionCurve.h"
 #include "platform/render/mesh/CarBody.h"
 #include "vehicles/CarDriveType.h"
 #include "vehicles/SpeedType.h"
@@ -17,16 +18,6 @@ namespace wl {
 // Car definitions as read from content/cars.json: plain data, no behaviour. The
 // prefabs (CarPrefabs.h) turn one entry into a drivable car.
 
-// Tyre friction against slip, the usual two-segment curve: grip rises to the
-// extremum and falls to the asymptote, both scaled by stiffness.
-struct TyreFrictionDefinition {
-    float extremumSlip = 0.4f;   // slip at peak grip (forward: ratio; sideways: m/s)
-    float extremumValue = 1.f;   // friction coefficient at the peak
-    float asymptoteSlip = 0.8f;  // slip from which grip stays flat
-    float asymptoteValue = 0.5f; // friction coefficient beyond asymptoteSlip
-    float stiffness = 1.f;       // multiplier of both values
-};
-
 struct SuspensionDefinition {
     float distance = 0.3f;         // m, travel of the wheel below its rest point
     float spring = 35000.f;        // N/m
@@ -42,8 +33,8 @@ struct WheelSetDefinition {
     float width = 0.26f;   // m
     float dampingRate = 0.05f;  // N·m·s/rad, spin damping (rolling loss)
     SuspensionDefinition suspension;
-    TyreFrictionDefinition forwardFriction;
-    TyreFrictionDefinition sidewaysFriction;
+    WheelFrictionCurve forwardFriction = WheelFrictionCurve::DefaultForward();    // against slip ratio
+    WheelFrictionCurve sidewaysFriction = WheelFrictionCurve::DefaultSideways();  // against slip angle, rad
 };
 
 // The car frame has its origin on the ground under the middle of the car at rest,
@@ -55,39 +46,62 @@ struct BodyDefinition {
     Vec3 color{0.8f, 0.1f, 0.1f};         // linear RGB 0..1, paint
 };
 
-// The player's controller values (WheelVehicle) and its damage values.
+// A closed range a setting is held within.
+struct SettingRange {
+    float min = 0.f;
+    float max = 0.f;
+    constexpr float Clamp(float v) const { return v < min ? min : (v > max ? max : v); }
+};
+
+// How much a car takes before it is destroyed.
+struct DamageDefinition {
+    float initialHealth = 10000.f;  // health points at race start
+    int resistance = 100;           // divisor of each collision force (N)
+};
+
+// The player's controller (WheelVehicle): its settings, which the controller reads
+// from here, and its damage. The defaults are the controller's own when it is
+// built without a car.
 struct PlayerDriveDefinition {
     AnimationCurve motorTorque{{0.f, 200.f, 0.f, 0.f}, {50.f, 300.f, 0.f, 0.f}, {200.f, 0.f, 0.f, 0.f}};  // N·m against km/h
     float diffGearing = 4.f;       // torque multiplier
     float brakeForce = 1500.f;     // N·m per wheel
     float steerAngle = 30.f;       // degrees, full lock
     float steerSpeed = 0.2f;       // fraction of the steering gap closed per physics step
-    float jumpVel = 2.2f;          // m/s added along the car's up axis per physics step on the ground
-    float driftIntensity = 1.f;
-    float downforce = 1.f;         // N per km/h
+    float jumpVel = 1.3f;          // m/s added along the car's up axis per physics step on the ground
+    float driftIntensity = 1.f;    // scale of the drift force and torque
+    float downforce = 1.f;         // N per km/h of forward speed
     float maxBoost = 10.f;         // s of boost
     float boostRegen = 0.2f;       // s of boost refilled per s
     float boostForce = 5000.f;     // push of boostForce / 1000 m/s²
     CarDriveType driveType = CarDriveType::RearWheelDrive;  // which wheels get motor torque
-    float initialHealth = 10000.f; // health points
-    int resistance = 100;          // divisor of each collision force
+    DamageDefinition damage{10000.f, 100};
+
+    // The ranges the controller holds these settings in: its setters clamp to them,
+    // so does everything that reads them, and a cars file outside them is refused.
+    static constexpr SettingRange kSteerAngle{0.f, 50.f};      // degrees
+    static constexpr SettingRange kSteerSpeed{0.001f, 1.f};
+    static constexpr SettingRange kJumpVel{1.f, 1.5f};         // m/s
+    static constexpr SettingRange kDriftIntensity{0.f, 2.f};
+    static constexpr SettingRange kDownforce{0.f, 5.f};        // N per km/h
+    static constexpr SettingRange kBoostRegen{0.f, 1.f};       // s per s
 };
 
-// An opponent's drivetrain values (CarController) and its damage values.
+// An opponent's drivetrain (CarController): its settings, which the drivetrain
+// reads from here, and its damage.
 struct OpponentDriveDefinition {
     CarDriveType driveType = CarDriveType::FourWheelDrive;
     float maximumSteerAngle = 25.f;         // degrees
-    float steerHelper = 0.644f;             // 0..1
+    float steerHelper = 0.644f;             // 0..1, share of each yaw change also given to the velocity
     float tractionControl = 0.5f;           // 0..1
     float fullTorqueOverAllWheels = 2500.f; // N·m, shared by the driven wheels
     float reverseTorque = 500.f;            // N·m per wheel
-    float downforce = 100.f;                // N per m/s
+    float downforce = 100.f;                // N per m/s of body speed
     SpeedType speedType = SpeedType::MPH;
     float topspeed = 200.f;                 // in speedType units
-    float slipLimit = 0.3f;                 // tyre slip that counts as spinning
+    float slipLimit = 0.3f;                 // tyre slip that counts as spinning: slip ratio forward, rad sideways
     float brakeTorque = 20000.f;            // N·m per wheel
-    float initialHealth = 1000.f;           // health points
-    int resistance = 100;                   // divisor of each collision force
+    DamageDefinition damage{1000.f, 100};
 };
 
 // One alternative body part: a body kit, spoiler or wheel design in one of the

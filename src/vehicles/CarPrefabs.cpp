@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 
 namespace wl {
 
@@ -44,11 +45,6 @@ struct CarShell {
     ParticleSystem* smoke = nullptr;
     ParticleSystem* explosion = nullptr;
 };
-
-WheelFrictionCurve Friction(const TyreFrictionDefinition& f)
-{
-    return {f.extremumSlip, f.extremumValue, f.asymptoteSlip, f.asymptoteValue, f.stiffness};
-}
 
 // A sound heard from the car's place in the world.
 AudioSource& Sound(Scene& scene, GameObject& root, const char* name)
@@ -142,8 +138,8 @@ CarShell BuildShell(Scene& scene, const CarDefinition& car, const char* tag)
         wheel.wheelDampingRate = w.dampingRate;
         wheel.suspensionDistance = w.suspension.distance;
         wheel.suspensionSpring = {w.suspension.spring, w.suspension.damper, w.suspension.targetPosition};
-        wheel.forwardFriction = Friction(w.forwardFriction);
-        wheel.sidewaysFriction = Friction(w.sidewaysFriction);
+        wheel.forwardFriction = w.forwardFriction;
+        wheel.sidewaysFriction = w.sidewaysFriction;
         // Tyre forces act at the height of the centre of mass (the car frame's
         // origin is on the ground), so cornering grip does not roll the car over.
         wheel.forceAppPointDistance = std::max(0.f, car.body.centerOfMass.y);
@@ -213,8 +209,18 @@ std::vector<WheelCollider*> DrivenWheels(const CarShell& shell, CarDriveType typ
     return {shell.wheels.begin(), shell.wheels.end()};
 }
 
-GameObject& AssemblePlayerCar(Scene& scene, const CarDefinition& car)
+using SharedCar = std::shared_ptr<const CarDefinition>;
+
+// A part of the car's definition that keeps the whole of it alive.
+template <class Part>
+std::shared_ptr<const Part> Share(const SharedCar& car, const Part& part)
 {
+    return std::shared_ptr<const Part>(car, &part);
+}
+
+GameObject& AssemblePlayerCar(Scene& scene, const SharedCar& shared)
+{
+    const CarDefinition& car = *shared;
     CarShell shell = BuildShell(scene, car, "Player");
     GameObject& root = *shell.root;
     const PlayerDriveDefinition& p = car.player;
@@ -222,18 +228,7 @@ GameObject& AssemblePlayerCar(Scene& scene, const CarDefinition& car)
     for (int i = 0; i < 4; ++i) shell.visuals[i]->AddComponent<WheelVisual>().wheel = shell.wheels[i];
 
     auto& vehicle = root.AddComponent<WheelVehicle>();
-    vehicle.motorTorque = p.motorTorque;
-    vehicle.diffGearing = p.diffGearing;
-    vehicle.brakeForce = p.brakeForce;
-    vehicle.steerAngle = p.steerAngle;
-    vehicle.steerSpeed = p.steerSpeed;
-    vehicle.jumpVel = p.jumpVel;
-    vehicle.driftIntensity = p.driftIntensity;
-    vehicle.downforce = p.downforce;
-    vehicle.maxBoost = p.maxBoost;
-    vehicle.boost = p.maxBoost;
-    vehicle.boostRegen = p.boostRegen;
-    vehicle.boostForce = p.boostForce;
+    vehicle.SetDefinition(Share(shared, p));
     vehicle.centerOfMass = shell.centerOfMass;
     vehicle.driveWheel = DrivenWheels(shell, p.driveType);
     vehicle.turnWheel = {shell.wheels[FL], shell.wheels[FR]};
@@ -250,8 +245,7 @@ GameObject& AssemblePlayerCar(Scene& scene, const CarDefinition& car)
     vehicle.boostSource->loop = true;  // one steady whoosh for as long as the boost lasts
 
     auto& damage = root.AddComponent<Damage>();
-    damage.initialHealth = p.initialHealth;
-    damage.resistance = p.resistance;
+    damage.SetDefinition(Share(shared, p.damage));
     damage.playerController = &vehicle;
     damage.smokeParticle = shell.smoke;
     damage.explosionClip = AudioClips::Get("explosion");
@@ -260,33 +254,23 @@ GameObject& AssemblePlayerCar(Scene& scene, const CarDefinition& car)
     return root;
 }
 
-GameObject& AssembleOpponentCar(Scene& scene, const CarDefinition& car)
+GameObject& AssembleOpponentCar(Scene& scene, const SharedCar& shared)
 {
+    const CarDefinition& car = *shared;
     CarShell shell = BuildShell(scene, car, "Enemy");
     GameObject& root = *shell.root;
     const OpponentDriveDefinition& o = car.opponent;
 
     auto& drivetrain = root.AddComponent<CarController>();
-    drivetrain.m_CarDriveType = o.driveType;
+    drivetrain.SetDefinition(Share(shared, o));
     drivetrain.m_WheelColliders = shell.wheels;
     drivetrain.m_WheelMeshes = shell.visuals;
     drivetrain.m_CentreOfMassOffset = car.body.centerOfMass;
-    drivetrain.m_MaximumSteerAngle = o.maximumSteerAngle;
-    drivetrain.m_SteerHelper = o.steerHelper;
-    drivetrain.m_TractionControl = o.tractionControl;
-    drivetrain.m_FullTorqueOverAllWheels = o.fullTorqueOverAllWheels;
-    drivetrain.m_ReverseTorque = o.reverseTorque;
-    drivetrain.m_Downforce = o.downforce;
-    drivetrain.m_SpeedType = o.speedType;
-    drivetrain.m_Topspeed = o.topspeed;
-    drivetrain.m_SlipLimit = o.slipLimit;
-    drivetrain.m_BrakeTorque = o.brakeTorque;
 
     root.AddComponent<CarAIControl>();
 
     auto& damage = root.AddComponent<DamageIA>();
-    damage.initialHealth = o.initialHealth;
-    damage.resistance = o.resistance;
+    damage.SetDefinition(Share(shared, o.damage));
     damage.smokeParticle = shell.smoke;
     damage.explosionClip = AudioClips::Get("explosion");
     damage.explosionSource = shell.explosionSource;
@@ -296,26 +280,39 @@ GameObject& AssembleOpponentCar(Scene& scene, const CarDefinition& car)
 
 }  // namespace
 
-GameObject& BuildPlayerCar(Scene& scene, const CarDefinition& car)
+GameObject& BuildPlayerCar(Scene& scene, std::shared_ptr<const CarDefinition> car)
 {
     Scene::BuildScope scope(scene);
     return AssemblePlayerCar(scene, car);
 }
 
-GameObject& BuildOpponentCar(Scene& scene, const CarDefinition& car)
+GameObject& BuildOpponentCar(Scene& scene, std::shared_ptr<const CarDefinition> car)
 {
     Scene::BuildScope scope(scene);
     return AssembleOpponentCar(scene, car);
 }
 
+GameObject& BuildPlayerCar(Scene& scene, const CarDefinition& car)
+{
+    return BuildPlayerCar(scene, std::make_shared<const CarDefinition>(car));
+}
+
+GameObject& BuildOpponentCar(Scene& scene, const CarDefinition& car)
+{
+    return BuildOpponentCar(scene, std::make_shared<const CarDefinition>(car));
+}
+
 Prefab PlayerCarPrefab(CarDefinition car)
 {
-    return [car = std::move(car)](Scene& scene) -> GameObject& { return AssemblePlayerCar(scene, car); };
+    // Every car the prefab makes refers to this one definition.
+    auto shared = std::make_shared<const CarDefinition>(std::move(car));
+    return [shared](Scene& scene) -> GameObject& { return AssemblePlayerCar(scene, shared); };
 }
 
 Prefab OpponentCarPrefab(CarDefinition car)
 {
-    return [car = std::move(car)](Scene& scene) -> GameObject& { return AssembleOpponentCar(scene, car); };
+    auto shared = std::make_shared<const CarDefinition>(std::move(car));
+    return [shared](Scene& scene) -> GameObject& { return AssembleOpponentCar(scene, shared); };
 }
 
 }  // namespace wl

@@ -2,6 +2,8 @@
 #include "platform/core/Prefab.h"
 #include "vehicles/CarDefinition.h"
 
+#include <memory>
+
 namespace wl {
 
 class GameObject;
@@ -18,6 +20,10 @@ class Scene;
 // The player's car carries WheelVehicle and Damage, tagged "Player"; an opponent
 // carries CarController, CarAIControl and DamageIA, tagged "Enemy". The scene
 // adds what comes from elsewhere (an opponent's target tracker and wheel effects).
+// The car's components refer to its definition: these keep the one given (the
+// overloads taking a definition by reference keep a copy of it).
+GameObject& BuildPlayerCar(Scene& scene, std::shared_ptr<const CarDefinition> car);
+GameObject& BuildOpponentCar(Scene& scene, std::shared_ptr<const CarDefinition> car);
 GameObject& BuildPlayerCar(Scene& scene, const CarDefinition& car);
 GameObject& BuildOpponentCar(Scene& scene, const CarDefinition& car);
 

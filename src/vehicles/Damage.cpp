@@ -11,9 +11,27 @@
 
 namespace wl {
 
+namespace {
+
+// The damage of a player drive as it stands with nothing given.
+const std::shared_ptr<const DamageDefinition>& DefaultDefinition()
+{
+    static const auto definition = std::make_shared<const DamageDefinition>(PlayerDriveDefinition{}.damage);
+    return definition;
+}
+
+}  // namespace
+
+Damage::Damage() : definition_(DefaultDefinition()) {}
+
+void Damage::SetDefinition(std::shared_ptr<const DamageDefinition> definition)
+{
+    definition_ = definition ? std::move(definition) : DefaultDefinition();
+}
+
 void Damage::Start()
 {
-    health = initialHealth;
+    health = initialHealth();
     if (explosionClip) {
         Log::Info("Clip");
         if (explosionSource) explosionSource->clip = explosionClip;
@@ -37,8 +55,8 @@ void Damage::OnCollisionEnter(const Collision& collision)
 
 void Damage::ChangeHealth(float collisionForce)
 {
-    health -= collisionForce / static_cast<float>(resistance);
-    const int percentage = static_cast<int>(health * 100.f / initialHealth);
+    health -= collisionForce / static_cast<float>(resistance());
+    const int percentage = static_cast<int>(health * 100.f / initialHealth());
     Require(playerController, "Damage.playerController").ChangeHealth(percentage);
 }
 

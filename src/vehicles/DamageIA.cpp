@@ -11,6 +11,24 @@
 
 namespace wl {
 
+namespace {
+
+// The damage of a opponent drive as it stands with nothing given.
+const std::shared_ptr<const DamageDefinition>& DefaultDefinition()
+{
+    static const auto definition = std::make_shared<const DamageDefinition>(OpponentDriveDefinition{}.damage);
+    return definition;
+}
+
+}  // namespace
+
+DamageIA::DamageIA() : definition_(DefaultDefinition()) {}
+
+void DamageIA::SetDefinition(std::shared_ptr<const DamageDefinition> definition)
+{
+    definition_ = definition ? std::move(definition) : DefaultDefinition();
+}
+
 void DamageIA::Awake()
 {
     m_CarController = GetComponent<CarController>();
@@ -19,7 +37,7 @@ void DamageIA::Awake()
 
 void DamageIA::Start()
 {
-    health = initialHealth;
+    health = initialHealth();
     if (explosionClip && explosionSource) explosionSource->clip = explosionClip;
 }
 
@@ -32,8 +50,8 @@ void DamageIA::OnCollisionEnter(const Collision& collision)
 
 void DamageIA::ChangeHealth(float collisionForce)
 {
-    health -= collisionForce / static_cast<float>(resistance);
-    const int percentage = static_cast<int>(health * 100.f / initialHealth);
+    health -= collisionForce / static_cast<float>(resistance());
+    const int percentage = static_cast<int>(health * 100.f / initialHealth());
     Require(m_CarController, "DamageIA.m_CarController").ChangeHealth(percentage);
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Component.h"
+#include "vehicles/CarDefinition.h"
 #include "platform/core/Ref.h"
+
+#include <memory>
 
 namespace wl {
 
@@ -13,11 +16,17 @@ class ParticleSystem;
 // Collision damage of an opponent car. Unlike the player's, it keeps counting
 // after death: every later collision lowers health again and repeats the
 // destruction steps, which are safe to repeat; the explosion plays once.
+//
+// How much it takes comes from the car's DamageDefinition, which it refers to.
 class DamageIA : public Component {
 public:
-    float initialHealth = 1000.f;  // health points at race start
-    float health = 0.f;            // set from initialHealth at start; keeps falling after death
-    int resistance = 100;          // divisor of each collision force
+    // Refers to the opponents' default damage until a car's is given.
+    DamageIA();
+    void SetDefinition(std::shared_ptr<const DamageDefinition> definition);
+    float initialHealth() const { return definition_->initialHealth; }  // health points at race start
+    int resistance() const { return definition_->resistance; }          // divisor of each collision force (N)
+
+    float health = 0.f;            // set from initialHealth() at start; keeps falling after death
     CarController* m_CarController = nullptr;  // found on the same object on wake
     CarAIControl* m_CarAIControl = nullptr;    // found on the same object on wake
     ParticleSystem* smokeParticle = nullptr;
@@ -34,6 +43,9 @@ public:
 
     void ChangeHealth(float collisionForce);
     void Death();
+
+private:
+    std::shared_ptr<const DamageDefinition> definition_;
 };
 
 }  // namespace wl

@@ -26,18 +26,44 @@ constexpr float kMsToKmh = 3.6f;
 constexpr int kIgnoreRaycastLayer = 2;
 
 const char* BoolText(bool b) { return b ? "True" : "False"; }
+
+// The controller's defaults: a player drive as it stands with nothing given.
+const std::shared_ptr<const PlayerDriveDefinition>& DefaultDefinition()
+{
+    static const auto definition = std::make_shared<const PlayerDriveDefinition>();
+    return definition;
+}
 bool Held(const btnControl* button) { return button && button->btnIsDown; }
 
 }  // namespace
 
-WheelVehicle::WheelVehicle() = default;
+WheelVehicle::WheelVehicle() { SetDefinition(DefaultDefinition()); }
+
+void WheelVehicle::SetDefinition(std::shared_ptr<const PlayerDriveDefinition> definition)
+{
+    definition_ = definition ? std::move(definition) : DefaultDefinition();
+    ownDefinition_.reset();
+    brakeForce = initialBrakeForce();
+    steerSpeed = initialSteerSpeed();
+    diffGearing = initialDiffGearing();
+    boost = MaxBoost();
+}
+
+PlayerDriveDefinition& WheelVehicle::Tune()
+{
+    if (!ownDefinition_) {
+        ownDefinition_ = std::make_shared<PlayerDriveDefinition>(*definition_);
+        definition_ = ownDefinition_;
+    }
+    return *ownDefinition_;
+}
 
 float WheelVehicle::GetInput(const std::string& input) { return Input::GetAxis(input); }
 
 void WheelVehicle::Start()
 {
     if (boostClip && boostSource) boostSource->clip = boostClip;
-    boost = maxBoost;
+    boost = MaxBoost();
     _rb = GetComponent<RigidBody>();
     spawnPosition = transform().position();
     spawnRotation = transform().rotation();
@@ -45,10 +71,6 @@ void WheelVehicle::Start()
 
     wheels = gameObject().GetComponentsInChildren<WheelCollider>();
     for (WheelCollider* w : wheels) w->motorTorque = kIdleMotorTorque;
-
-    initialBrakeForce = brakeForce;
-    initialSteerSpeed = steerSpeed;
-    initialDiffGearing = diffGearing;
 
     FindButton("btnThrottle", "Buscando btn", btnThrottleGO, btnThrottle);
     FindButton("btnBrake", "Buscando btn frenar", btnBrakeGO, btnBrake);
@@ -86,7 +108,7 @@ void WheelVehicle::Update()
             auto& rate = gas->emission.rateOverTime;
             rate = handbrake ? 0.f : math::Lerp(rate, math::Clamp(150.f * throttle, 30.f, 100.f), 0.1f);
         }
-        if (isPlayer && allowBoost) boost = std::min(boost + Time::deltaTime() * boostRegen, maxBoost);
+        if (isPlayer && allowBoost) boost = std::min(boost + Time::deltaTime() * BoostRegen(), MaxBoost());
     }
 
     if (StaticVars::gameOver) {
@@ -141,7 +163,7 @@ void WheelVehicle::FixedUpdate()
         }
         if (btnBoostGO) boosting = Held(btnBoost);
         if (btnLeftGO && btnRightGO)
-            steering = turnInputCurve.Evaluate(GetValue(Held(btnRight)) - GetValue(Held(btnLeft))) * steerAngle;
+            steering = turnInputCurve.Evaluate(GetValue(Held(btnRight)) - GetValue(Held(btnLeft))) * SteerAngle();
         const Vec3 v = _rb->velocity();
         drift = GetInput(driftInput) > 0.f && glm::dot(v, v) > 100.f;
         jumping = GetInput(jumpInput) != 0.f;
@@ -162,7 +184,7 @@ void WheelVehicle::FixedUpdate()
     if (manualHandbrake) {
         HoldAllWheels(kIdleMotorTorque);
     } else if (std::fabs(speed) < 4.f || math::Sign(speed) == math::Sign(throttle)) {
-        const float perWheel = throttle * motorTorque.Evaluate(speed) * diffGearing / static_cast<float>(driveWheel.size());
+        const float perWheel = throttle * MotorTorque().Evaluate(speed) * diffGearing / static_cast<float>(driveWheel.size());
         for (WheelCollider* w : driveWheel) w->motorTorque = perWheel;
     } else {
         // The control opposes the motion: brake.
@@ -171,12 +193,12 @@ void WheelVehicle::FixedUpdate()
 
     if (jumping && isPlayer) {
         if (!IsGrounded()) return;
-        _rb->SetVelocity(_rb->velocity() + jumpVel * transform().up());
+        _rb->SetVelocity(_rb->velocity() + JumpVel() * transform().up());
     }
 
     if (boosting && allowBoost && boost > 0.1f) {
         if (speed < static_cast<float>(GetMaxSpeed())) {
-            _rb->AddForce(transform().forward() * (boostForce / 1000.f), ForceMode::Acceleration);
+            _rb->AddForce(transform().forward() * (BoostForce() / 1000.f), ForceMode::Acceleration);
             boost = std::max(0.f, boost - Time::fixedDeltaTime);
             if (!boostParticles.empty() && boostParticles.front() && !boostParticles.front()->isPlaying())
                 for (auto& p : boostParticles)
@@ -191,6 +213,8 @@ void WheelVehicle::FixedUpdate()
     }
 
     if (drift && allowDrift) {
+        const float steerAngle = SteerAngle();
+        const float driftIntensity = DriftIntensity();
         Vec3 driftForce = -transform().right();
         driftForce.y = 0.f;
         driftForce = math::Normalized(driftForce);
@@ -204,7 +228,7 @@ void WheelVehicle::FixedUpdate()
         _rb->AddTorque(driftTorque * driftIntensity, ForceMode::VelocityChange);
     }
 
-    _rb->AddForce(-transform().up() * speed * downforce, ForceMode::Force);
+    _rb->AddForce(-transform().up() * speed * Downforce(), ForceMode::Force);
 }
 
 bool WheelVehicle::IsGrounded()
@@ -221,8 +245,9 @@ bool WheelVehicle::IsGrounded()
 
 int WheelVehicle::GetMaxSpeed() const
 {
-    if (motorTorque.keys().empty()) return 0;
-    return static_cast<int>(motorTorque.keys().back().time);
+    const auto& keys = MotorTorque().keys();
+    if (keys.empty()) return 0;
+    return static_cast<int>(keys.back().time);
 }
 
 void WheelVehicle::ChangeHealth(int percentage)
@@ -230,17 +255,17 @@ void WheelVehicle::ChangeHealth(int percentage)
     const int p = percentage;
     const int h = health;
     if (p < 25 && h >= 25) {
-        brakeForce = initialBrakeForce / 6.f;
-        steerSpeed = initialSteerSpeed / 6.f;
-        diffGearing = initialDiffGearing * 0.5f;
+        brakeForce = initialBrakeForce() / 6.f;
+        steerSpeed = initialSteerSpeed() / 6.f;
+        diffGearing = initialDiffGearing() * 0.5f;
     } else if (p < 50 && h >= 50) {
-        brakeForce = initialBrakeForce / 1.25f;
-        steerSpeed = initialSteerSpeed / 1.25f;
-        diffGearing = initialDiffGearing / 1.25f;
+        brakeForce = initialBrakeForce() / 1.25f;
+        steerSpeed = initialSteerSpeed() / 1.25f;
+        diffGearing = initialDiffGearing() / 1.25f;
     } else if (p < 75 && h >= 75) {
-        brakeForce = initialBrakeForce / 1.15f;
-        steerSpeed = initialSteerSpeed / 1.15f;
-        diffGearing = initialDiffGearing / 1.15f;
+        brakeForce = initialBrakeForce() / 1.15f;
+        steerSpeed = initialSteerSpeed() / 1.15f;
+        diffGearing = initialDiffGearing() / 1.15f;
     }
     health = p;
 }

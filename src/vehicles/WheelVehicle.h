@@ -4,8 +4,10 @@
 #include "platform/core/Curve.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
+#include "vehicles/CarDefinition.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,9 +23,19 @@ class btnControl;
 // Controller of the player's car: turns the six driving buttons and the drift and
 // jump axes into wheel torques, steering, boost, drift, jump and downforce; obeys
 // the race flags; weakens the car as its health percentage falls.
+//
+// Its settings (torque curve, steering lock, jump, drift, downforce, boost) are
+// read from the car's PlayerDriveDefinition, which the controller refers to and
+// never copies; the members below are its runtime state.
 class WheelVehicle : public Component {
 public:
+    // Refers to the default player drive until a car's is given.
     WheelVehicle();
+
+    const PlayerDriveDefinition& definition() const { return *definition_; }
+    // The car's settings. The values damage lowers (brake force, steer speed, diff
+    // gearing) start again from the new definition's.
+    void SetDefinition(std::shared_ptr<const PlayerDriveDefinition> definition);
 
     bool isPlayer = true;  // read the controls and refill boost
 
@@ -58,19 +70,15 @@ public:
     bool isGrounded = false;    // cached grounding check
     int64_t lastGroundCheck = 0;  // frame number of the cached check
 
-    AnimationCurve motorTorque{{0.f, 200.f, 0.f, 0.f}, {50.f, 300.f, 0.f, 0.f}, {200.f, 0.f, 0.f, 0.f}};  // N·m (y) against km/h (x)
-    float diffGearing = 4.f;     // torque multiplier
-    float brakeForce = 1500.f;   // N·m per wheel
-    float steerAngle = 30.f;     // degrees, full lock
-    float steerSpeed = 0.2f;     // fraction of the steering gap closed per physics step
-    float jumpVel = 1.3f;        // m/s along the car's up axis
-    float driftIntensity = 1.f;
+    // The definition's values as damage has lowered them (ChangeHealth).
+    float diffGearing = 0.f;     // torque multiplier
+    float brakeForce = 0.f;      // N·m per wheel
+    float steerSpeed = 0.f;      // fraction of the steering gap closed per physics step
 
     Vec3 spawnPosition{0.f};     // m, world; taken at start
     Quat spawnRotation{1.f, 0.f, 0.f, 0.f};
     Transform* centerOfMass = nullptr;  // its local position becomes the body's centre of mass
 
-    float downforce = 1.f;       // N per km/h
     float steering = 0.f;        // degrees, target steer angle
     float throttle = 0.f;        // -1 (brake/reverse) .. 1 (accelerate)
     bool handbrake = false;      // raised when destroyed or the game is over
@@ -82,10 +90,7 @@ public:
     std::vector<Ref<ParticleSystem>> gasParticles;  // exhaust
 
     bool allowBoost = true;
-    float maxBoost = 10.f;       // s of boost
-    float boost = 10.f;          // s of boost left; filled to maxBoost at start
-    float boostRegen = 0.2f;     // s of boost refilled per s
-    float boostForce = 5000.f;   // push of boostForce / 1000 m/s²
+    float boost = 0.f;           // s of boost left; filled to MaxBoost() at start
     bool boosting = false;
     bool jumping = false;
     std::vector<Ref<ParticleSystem>> boostParticles;  // boost flames
@@ -95,9 +100,10 @@ public:
     RigidBody* _rb = nullptr;
     std::vector<WheelCollider*> wheels;  // every wheel under the car
 
-    float initialBrakeForce = 0.f;   // N·m, undamaged
-    float initialSteerSpeed = 0.f;   // undamaged
-    float initialDiffGearing = 0.f;  // undamaged
+    // Undamaged values, from the definition.
+    float initialBrakeForce() const { return definition_->brakeForce; }  // N·m per wheel
+    float initialSteerSpeed() const { return PlayerDriveDefinition::kSteerSpeed.Clamp(definition_->steerSpeed); }
+    float initialDiffGearing() const { return definition_->diffGearing; }
 
     std::vector<Collider*> m_colliders;  // hidden from SphereRaycastOthers / RaycastOthers
     std::vector<int> m_colLayers;        // saved layers of m_colliders
@@ -108,7 +114,7 @@ public:
 
     void ChangeHealth(int percentage);
     void DestroyCar();
-    // Top speed in km/h: the speed of the last key of motorTorque.
+    // Top speed in km/h: the speed of the last key of the torque curve.
     int GetMaxSpeed() const;
     // Back at the spawn pose, at rest.
     void ResetPos();
@@ -119,23 +125,25 @@ public:
     static float GetValue(bool isPress) { return isPress ? 1.f : 0.f; }
     static float GetInput(const std::string& input);
 
-    // Properties; the setters clamp as noted.
+    // Properties. The settings among them read the definition, held within its
+    // ranges; their setters give this car its own copy of the definition first.
+    const AnimationCurve& MotorTorque() const { return definition_->motorTorque; }  // N·m against km/h
     bool IsPlayer() const { return isPlayer; }
     void SetIsPlayer(bool v) { isPlayer = v; }
     float DiffGearing() const { return diffGearing; }
     void SetDiffGearing(float v) { diffGearing = v; }
     float BrakeForce() const { return brakeForce; }
     void SetBrakeForce(float v) { brakeForce = v; }
-    float SteerAngle() const { return steerAngle; }
-    void SetSteerAngle(float v) { steerAngle = math::Clamp(v, 0.f, 50.f); }
+    float SteerAngle() const { return PlayerDriveDefinition::kSteerAngle.Clamp(definition_->steerAngle); }  // degrees
+    void SetSteerAngle(float v) { Tune().steerAngle = PlayerDriveDefinition::kSteerAngle.Clamp(v); }
     float SteerSpeed() const { return steerSpeed; }
-    void SetSteerSpeed(float v) { steerSpeed = math::Clamp(v, 0.001f, 1.f); }
-    float JumpVel() const { return jumpVel; }
-    void SetJumpVel(float v) { jumpVel = math::Clamp(v, 1.f, 1.5f); }
-    float DriftIntensity() const { return driftIntensity; }
-    void SetDriftIntensity(float v) { driftIntensity = math::Clamp(v, 0.f, 2.f); }
-    float Downforce() const { return downforce; }
-    void SetDownforce(float v) { downforce = math::Clamp(v, 0.f, 5.f); }
+    void SetSteerSpeed(float v) { steerSpeed = PlayerDriveDefinition::kSteerSpeed.Clamp(v); }
+    float JumpVel() const { return PlayerDriveDefinition::kJumpVel.Clamp(definition_->jumpVel); }  // m/s
+    void SetJumpVel(float v) { Tune().jumpVel = PlayerDriveDefinition::kJumpVel.Clamp(v); }
+    float DriftIntensity() const { return PlayerDriveDefinition::kDriftIntensity.Clamp(definition_->driftIntensity); }
+    void SetDriftIntensity(float v) { Tune().driftIntensity = PlayerDriveDefinition::kDriftIntensity.Clamp(v); }
+    float Downforce() const { return PlayerDriveDefinition::kDownforce.Clamp(definition_->downforce); }  // N per km/h
+    void SetDownforce(float v) { Tune().downforce = PlayerDriveDefinition::kDownforce.Clamp(v); }
     float Steering() const { return steering; }
     void SetSteering(float v) { steering = math::Clamp(v, -1.f, 1.f); }
     float Throttle() const { return throttle; }
@@ -146,24 +154,28 @@ public:
     void SetManualHandbrake(bool v) { manualHandbrake = v; }
     bool Drift() const { return drift; }
     void SetDrift(bool v) { drift = v; }
-    float MaxBoost() const { return maxBoost; }
-    void SetMaxBoost(float v) { maxBoost = v; }
+    float MaxBoost() const { return definition_->maxBoost; }  // s
+    void SetMaxBoost(float v) { Tune().maxBoost = v; }
     float Boost() const { return boost; }
-    void SetBoost(float v) { boost = math::Clamp(v, 0.f, maxBoost); }
-    float BoostRegen() const { return boostRegen; }
-    void SetBoostRegen(float v) { boostRegen = math::Clamp(v, 0.f, 1.f); }
-    float BoostForce() const { return boostForce; }
-    void SetBoostForce(float v) { boostForce = v; }
+    void SetBoost(float v) { boost = math::Clamp(v, 0.f, MaxBoost()); }
+    float BoostRegen() const { return PlayerDriveDefinition::kBoostRegen.Clamp(definition_->boostRegen); }  // s per s
+    void SetBoostRegen(float v) { Tune().boostRegen = PlayerDriveDefinition::kBoostRegen.Clamp(v); }
+    float BoostForce() const { return definition_->boostForce; }  // push of BoostForce() / 1000 m/s²
+    void SetBoostForce(float v) { Tune().boostForce = v; }
     float Speed() const { return speed; }
     const std::vector<WheelCollider*>& DriveWheel() const { return driveWheel; }
     const std::vector<WheelCollider*>& TurnWheel() const { return turnWheel; }
     bool IsGrounded();
 
 private:
+    PlayerDriveDefinition& Tune();  // this car's own copy of its definition, to change
     void FindButton(const char* objectName, const char* searchMessage, GameObject*& go, btnControl*& control);
     void HoldAllWheels(float motor);
     void DisableCollidersRaycast();
     void EnableCollidersRaycast();
+
+    std::shared_ptr<const PlayerDriveDefinition> definition_;
+    std::shared_ptr<PlayerDriveDefinition> ownDefinition_;  // set once a setter has changed a setting
 };
 
 }  // namespace wl

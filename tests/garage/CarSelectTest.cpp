@@ -82,7 +82,7 @@ protected:
             for (const Model& m : kModels) {
                 auto& car = s.CreateGameObject(m.name, &stand.transform());
                 car.AddComponent<RigidBody>().SetMass(m.mass);
-                car.AddComponent<Damage>().initialHealth = m.health;
+                car.AddComponent<Damage>().SetDefinition(std::make_shared<const DamageDefinition>(DamageDefinition{m.health, 100}));
                 auto& vehicle = car.AddComponent<WheelVehicle>();
                 vehicle.isPlayer = false;
                 CarSelect::Cars entry;

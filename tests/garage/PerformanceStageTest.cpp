@@ -39,7 +39,7 @@ protected:
         const TrackScene built = BuildTrackScene(run.scene(), LoadTrackById(1), options);
         run.Step();
         const WheelVehicle* v = built.carSpawn->vehicle;
-        return {v->GetMaxSpeed(), v->motorTorque.Evaluate(0.f)};
+        return {v->GetMaxSpeed(), v->MotorTorque().Evaluate(0.f)};
     }
 
     test::GarageFolders folders;

@@ -33,7 +33,7 @@ void Hold(WheelVehicle& car, const CarState& s)
     car.SetEnabled(false);
     car.speed = s.speed;
     car.health = s.health;
-    car.maxBoost = s.maxBoost;
+    car.SetMaxBoost(s.maxBoost);
     car.boost = s.boost;
 }
 

@@ -257,6 +257,23 @@ TEST_F(WheelCar, FullLockAtSixtyTurnsRightWithoutRollingOver)
     EXPECT_TRUE(std::all_of(car.wheels.begin(), car.wheels.end(), [](auto* w) { return w->isGrounded(); }));
 }
 
+TEST_F(WheelCar, SidewaysSlipIsTheSlipAngleInRadians)
+{
+    // Tyres without grip, so nothing changes the slide during the step: each wheel
+    // crosses the ground at `angle` off its rolling direction, towards its right.
+    Build();
+    for (WheelCollider* w : car.wheels) {
+        w->forwardFriction.stiffness = 0.f;
+        w->sidewaysFriction.stiffness = 0.f;
+    }
+    for (float angle : {0.1f, 0.3f, 0.6f}) {
+        car.body->SetVelocity(Vec3(std::tan(angle), 0.f, 1.f) * 10.f);
+        car.body->SetAngularVelocity(Vec3(0.f));
+        runner.Step();
+        for (int w = 0; w < 4; ++w) EXPECT_NEAR(Hit(w).sidewaysSlip, angle, 2e-3f) << "wheel " << w;
+    }
+}
+
 TEST_F(WheelCar, SlipIsSmallWhenCruisingAndLargeWhenTheWheelsSpin)
 {
     Build();

@@ -38,13 +38,21 @@ struct Drivetrain : ::testing::Test {
         world.StepSeconds(1.0);
     }
     float ForwardSpeed() const { return glm::dot(body.velocity(), car.transform().forward()); }  // m/s
+    // Gives the car a copy of its definition, changed.
+    template <class Change>
+    void Redefine(Change change)
+    {
+        auto definition = std::make_shared<OpponentDriveDefinition>(car.definition());
+        change(*definition);
+        car.SetDefinition(definition);
+    }
 };
 
-TEST_F(Drivetrain, StartCopiesTheUndamagedValuesAndTakesTractionOffTheTorque)
+TEST_F(Drivetrain, StartsUndamagedFromItsDefinition)
 {
     EXPECT_FLOAT_EQ(car.m_MaxHandbrakeTorque, std::numeric_limits<float>::max());
-    EXPECT_FLOAT_EQ(car.initialTopspeed, car.m_Topspeed);
-    EXPECT_FLOAT_EQ(car.initialFullTorqueOverAllWheels, car.m_FullTorqueOverAllWheels);
+    EXPECT_FLOAT_EQ(car.initialTopspeed(), car.m_Topspeed);
+    EXPECT_FLOAT_EQ(car.initialFullTorqueOverAllWheels(), car.m_FullTorqueOverAllWheels);
     EXPECT_EQ(body.centerOfMass(), car.m_CentreOfMassOffset);
 }
 
@@ -53,7 +61,7 @@ TEST_F(Drivetrain, FullFootbrakeAtRestReversesOnEveryWheel)
     command.footbrake = -1.f;
     world.StepSeconds(1.5);
     for (WheelCollider* w : car.m_WheelColliders) {
-        EXPECT_FLOAT_EQ(w->motorTorque, -car.m_ReverseTorque);
+        EXPECT_FLOAT_EQ(w->motorTorque, -car.definition().reverseTorque);
         EXPECT_FLOAT_EQ(w->brakeTorque, 0.f);
     }
     EXPECT_FLOAT_EQ(car.BrakeInput, 1.f);
@@ -93,8 +101,10 @@ TEST_F(Drivetrain, SpeedCapUsesItsOwnUnitWhileGearsStayInMph)
         float cap;  // m/s
     };
     for (const Case& c : {Case{SpeedType::MPH, 100.f / 2.23693629f}, Case{SpeedType::KPH, 100.f / 3.6f}}) {
-        car.m_SpeedType = c.unit;
-        car.m_Topspeed = 100.f;
+        Redefine([&](OpponentDriveDefinition& d) {
+            d.speedType = c.unit;
+            d.topspeed = 100.f;
+        });
         body.SetVelocity(car.transform().forward() * 60.f);
         car.Move(0.f, 0.f, 0.f, 0.f);
         EXPECT_NEAR(glm::length(body.velocity()), c.cap, 1e-3f);
@@ -133,10 +143,10 @@ TEST_F(Drivetrain, TractionControlAdjustsOncePerDrivenWheel)
     };
     for (const Case& c : {Case{CarDriveType::FourWheelDrive, 4}, Case{CarDriveType::RearWheelDrive, 2},
                           Case{CarDriveType::FrontWheelDrive, 2}}) {
-        car.m_CarDriveType = c.type;
+        Redefine([&](OpponentDriveDefinition& d) { d.driveType = c.type; });
         car.m_CurrentTorque = 100.f;
         car.Move(0.f, 0.f, 0.f, 0.f);  // at rest: no wheel slips
-        EXPECT_FLOAT_EQ(car.m_CurrentTorque, 100.f + c.drivenWheels * 10.f * car.m_TractionControl);
+        EXPECT_FLOAT_EQ(car.m_CurrentTorque, 100.f + c.drivenWheels * 10.f * car.definition().tractionControl);
     }
     car.m_CurrentTorque = car.m_FullTorqueOverAllWheels;
     car.Move(0.f, 0.f, 0.f, 0.f);
@@ -151,7 +161,7 @@ TEST_F(Drivetrain, SpinningRearWheelsCutTheTorqueAndStartTheSkidSound)
         effects[i]->wheel = car.m_WheelColliders[i];
         car.m_WheelEffects[i] = effects[i];
     }
-    car.m_CarDriveType = CarDriveType::RearWheelDrive;
+    Redefine([](OpponentDriveDefinition& d) { d.driveType = CarDriveType::RearWheelDrive; });
     for (int i = 2; i < 4; ++i) car.m_WheelColliders[i]->forwardFriction.stiffness = 0.05f;  // on ice
     const float before = car.m_CurrentTorque;
     command.accel = 1.f;
@@ -159,7 +169,7 @@ TEST_F(Drivetrain, SpinningRearWheelsCutTheTorqueAndStartTheSkidSound)
 
     WheelHit hit;
     ASSERT_TRUE(car.m_WheelColliders[2]->GetGroundHit(hit));
-    EXPECT_GE(hit.forwardSlip, car.m_SlipLimit);
+    EXPECT_GE(hit.forwardSlip, car.definition().slipLimit);
     EXPECT_LT(car.m_CurrentTorque, before);
     int playing = 0;
     for (auto* e : effects) playing += e->PlayingAudio() ? 1 : 0;

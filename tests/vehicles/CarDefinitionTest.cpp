@@ -80,8 +80,8 @@ TEST(CarDefinition, AbsentFieldsKeepTheirDefaults)
     const CarDefinition& car = cars[0];
     EXPECT_FLOAT_EQ(car.player.brakeForce, 1500.f);
     EXPECT_FLOAT_EQ(car.player.maxBoost, 10.f);
-    EXPECT_FLOAT_EQ(car.player.initialHealth, 10000.f);
-    EXPECT_FLOAT_EQ(car.opponent.initialHealth, 1000.f);
+    EXPECT_FLOAT_EQ(car.player.damage.initialHealth, 10000.f);
+    EXPECT_FLOAT_EQ(car.opponent.damage.initialHealth, 1000.f);
     EXPECT_EQ(car.opponent.speedType, SpeedType::MPH);
     EXPECT_EQ(car.opponent.driveType, CarDriveType::FourWheelDrive);
     EXPECT_FLOAT_EQ(car.player.motorTorque.Evaluate(50.f), 300.f);
@@ -106,6 +106,11 @@ TEST(CarDefinition, ErrorsNameTheFileAndTheField)
          "bad.json: cars[0].opponent.speedType: \"knots\" is not one of KPH, MPH"},
         {"{\"cars\": [" + MinimalCar(", \"player\": {\"motorTorque\": [[0, 200], [0, 300]]}") + "]}",
          "bad.json: cars[0].player.motorTorque[1]: keys must be in rising order of speed"},
+        // The controller's ranges hold for the file too: a car can't start outside them.
+        {"{\"cars\": [" + MinimalCar(", \"player\": {\"jumpVel\": 2.2}") + "]}",
+         "bad.json: cars[0].player.jumpVel: must lie between 1 and 1.5"},
+        {"{\"cars\": [" + MinimalCar(", \"player\": {\"steerSpeed\": 0}") + "]}",
+         "bad.json: cars[0].player.steerSpeed: must lie between 0.001 and 1"},
         {"{\"cars\": [" + MinimalCar() + ", " + MinimalCar() + "]}", "bad.json: cars[1].CarNumber: is 0 but the car is at garage position 1"},
         {"{\"cars\": [" + MinimalCar(", \"body\": {\"shape\": {\"beltHeight\": 2}}") + "]}",
          "bad.json: cars[0].body.shape: needs groundClearance < beltHeight < height"},

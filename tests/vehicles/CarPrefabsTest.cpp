@@ -7,6 +7,7 @@
 #include "platform/physics/WheelCollider.h"
 #include "flags/StaticVars.h"
 #include "vehicles/CarController.h"
+#include "vehicles/CarPrefabs.h"
 #include "vehicles/Damage.h"
 #include "vehicles/DamageIA.h"
 #include "vehicles/TuningParts.h"
@@ -51,7 +52,7 @@ TEST(CarPrefabs, EveryPlayerCarStandsStillOnItsFourWheels)
         EXPECT_EQ(car.m_colliders.size(), 2u);
         EXPECT_EQ(car.GetMaxSpeed(), static_cast<int>(def.player.motorTorque.keys().back().time));
         EXPECT_EQ(car.GetComponent<Damage>()->playerController, &car);
-        EXPECT_FLOAT_EQ(car.GetComponent<Damage>()->health, def.player.initialHealth);
+        EXPECT_FLOAT_EQ(car.GetComponent<Damage>()->health, def.player.damage.initialHealth);
 
         const auto& parts = *root.GetComponent<TuningParts>();
         EXPECT_EQ(parts.CarNumber, i);
@@ -69,7 +70,7 @@ TEST(CarPrefabs, OpponentCarsAreWiredToTheirDrivetrain)
     CarController& car = world.OpponentCar(def);
     world.StepSeconds(1.0);
     EXPECT_EQ(car.gameObject().tag, "Enemy");
-    EXPECT_EQ(car.m_CarDriveType, def.opponent.driveType);
+    EXPECT_EQ(car.definition().driveType, def.opponent.driveType);
     EXPECT_FLOAT_EQ(car.m_Topspeed, def.opponent.topspeed);
     for (int i = 0; i < 4; ++i) {
         ASSERT_NE(car.m_WheelColliders[i], nullptr);
@@ -78,7 +79,77 @@ TEST(CarPrefabs, OpponentCarsAreWiredToTheirDrivetrain)
     }
     auto& damage = *car.GetComponent<DamageIA>();
     EXPECT_EQ(damage.m_CarController, &car);
-    EXPECT_FLOAT_EQ(damage.health, def.opponent.initialHealth);
+    EXPECT_FLOAT_EQ(damage.health, def.opponent.damage.initialHealth);
+}
+
+TEST(CarPrefabs, ACarReadsItsSettingsFromItsDefinitionWithinTheControllersRanges)
+{
+    // A definition unlike any shipped car, built in code so no file check stands
+    // between it and the prefab: settings past the controller's ranges included.
+    CarDefinition def = CarWorld::ShippedCar(0);
+    def.player.motorTorque = AnimationCurve{{0.f, 150.f, 0.f, 0.f}, {123.f, 0.f, 0.f, 0.f}};
+    def.player.brakeForce = 999.f;
+    def.player.diffGearing = 2.5f;
+    def.player.maxBoost = 3.f;
+    def.player.boostForce = 2000.f;
+    def.player.damage = {5555.f, 70};
+    def.player.steerAngle = 80.f;       // past 50
+    def.player.jumpVel = 2.2f;          // past 1.5
+    def.player.driftIntensity = -1.f;   // below 0
+    def.player.downforce = 9.f;         // past 5
+    def.player.boostRegen = 4.f;        // past 1
+    def.opponent.topspeed = 77.f;
+    def.opponent.slipLimit = 0.4f;
+    def.opponent.damage = {444.f, 30};
+
+    CarWorld world;
+    auto buttons = world.AllButtons();
+    const Prefab prefab = PlayerCarPrefab(def);
+    const Quat ahead(1.f, 0.f, 0.f, 0.f);
+    WheelVehicle& car = *world.scene().Instantiate(prefab, Vec3(0.f), ahead).GetComponent<WheelVehicle>();
+    WheelVehicle& twin = *world.scene().Instantiate(prefab, Vec3(10.f, 0.f, 0.f), ahead).GetComponent<WheelVehicle>();
+    CarController& opponent = world.OpponentCar(def, Vec3(-10.f, 0.f, 0.f));
+    world.Step();
+
+    EXPECT_EQ(&car.definition(), &twin.definition()) << "cars of one prefab refer to one definition";
+    EXPECT_EQ(car.GetMaxSpeed(), 123);
+    EXPECT_FLOAT_EQ(car.BrakeForce(), 999.f);
+    EXPECT_FLOAT_EQ(car.initialDiffGearing(), 2.5f);
+    EXPECT_FLOAT_EQ(car.boost, 3.f);
+    EXPECT_FLOAT_EQ(car.BoostForce(), 2000.f);
+    const Damage& damage = *car.GetComponent<Damage>();
+    EXPECT_FLOAT_EQ(damage.health, 5555.f);
+    EXPECT_EQ(damage.resistance(), 70);
+    // Clamped as their setters would, however the values got in.
+    EXPECT_FLOAT_EQ(car.SteerAngle(), 50.f);
+    EXPECT_FLOAT_EQ(car.JumpVel(), 1.5f);
+    EXPECT_FLOAT_EQ(car.DriftIntensity(), 0.f);
+    EXPECT_FLOAT_EQ(car.Downforce(), 5.f);
+    EXPECT_FLOAT_EQ(car.BoostRegen(), 1.f);
+    StaticVars::start = true;
+    buttons.right->pressDown();
+    world.Step();
+    EXPECT_FLOAT_EQ(car.steering, 50.f) << "the controller steers to the clamped lock";
+
+    EXPECT_FLOAT_EQ(opponent.MaxSpeed(), 77.f);
+    EXPECT_FLOAT_EQ(opponent.definition().slipLimit, 0.4f);
+    EXPECT_FLOAT_EQ(opponent.GetComponent<DamageIA>()->health, 444.f);
+
+    // A setter gives the car its own copy rather than change its twin's.
+    twin.SetSteerAngle(10.f);
+    EXPECT_FLOAT_EQ(twin.SteerAngle(), 10.f);
+    EXPECT_FLOAT_EQ(car.SteerAngle(), 50.f);
+
+    // A changed definition changes the car.
+    auto changed = std::make_shared<PlayerDriveDefinition>(car.definition());
+    changed->steerAngle = 20.f;
+    changed->brakeForce = 1234.f;
+    car.SetDefinition(changed);
+    world.Step();
+    EXPECT_FLOAT_EQ(car.SteerAngle(), 20.f);
+    EXPECT_FLOAT_EQ(car.steering, 20.f);
+    EXPECT_FLOAT_EQ(car.initialBrakeForce(), 1234.f);
+    EXPECT_FLOAT_EQ(car.BrakeForce(), 1234.f);
 }
 
 TEST(CarPrefabs, RayQueriesLookPastTheCarsOwnBody)

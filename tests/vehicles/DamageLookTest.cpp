@@ -41,7 +41,7 @@ TEST(DamageLook, SmokesBelowHalfBurnsAndDarkensBelowAQuarterAndEndsACharredWreck
     const Vec3 clean = Vec3(paint.color);
     // Impulse that costs `percent` of the car's health.
     auto costing = [&](float percent) {
-        return damage.initialHealth * percent / 100.f * static_cast<float>(damage.resistance) * Time::fixedDeltaTime;
+        return damage.initialHealth() * percent / 100.f * static_cast<float>(damage.resistance()) * Time::fixedDeltaTime;
     };
 
     struct Case {

@@ -56,11 +56,11 @@ TEST(Damage, AWallCrashCostsImpulseOverStepOverResistance)
     crash.HitTheWall(*car.GetComponent<RigidBody>());
 
     ASSERT_FALSE(probe.impulses.empty());
-    float expected = damage.initialHealth;
-    for (float impulse : probe.impulses) expected -= impulse / Time::fixedDeltaTime / static_cast<float>(damage.resistance);
-    EXPECT_LT(damage.health, damage.initialHealth - 100.f);  // a real knock
+    float expected = damage.initialHealth();
+    for (float impulse : probe.impulses) expected -= impulse / Time::fixedDeltaTime / static_cast<float>(damage.resistance());
+    EXPECT_LT(damage.health, damage.initialHealth() - 100.f);  // a real knock
     EXPECT_NEAR(damage.health, expected, 0.01f);
-    EXPECT_EQ(car.health, static_cast<int>(damage.health * 100.f / damage.initialHealth));
+    EXPECT_EQ(car.health, static_cast<int>(damage.health * 100.f / damage.initialHealth()));
     EXPECT_FALSE(car.destroyed);
 }
 
@@ -69,8 +69,7 @@ TEST(Damage, PercentagesTruncateTowardZeroAndZeroImpulseCostsNothing)
     CarWorld world;
     WheelVehicle& car = world.PlayerCar(CarWorld::ShippedCar(0));
     auto& damage = *car.GetComponent<Damage>();
-    damage.initialHealth = 10000.f;
-    damage.resistance = 100;
+    damage.SetDefinition(std::make_shared<const DamageDefinition>(DamageDefinition{10000.f, 100}));
     world.Step();
 
     damage.OnCollisionEnter(Hit(0.f));
@@ -88,7 +87,7 @@ TEST(Damage, PercentagesTruncateTowardZeroAndZeroImpulseCostsNothing)
     };
     for (const Case& c : {Case{9999.5f, 99}, Case{-0.5f, 0}, Case{-150.f, -1}}) {
         damage.health = 10000.f;
-        damage.ChangeHealth((10000.f - c.health) * static_cast<float>(damage.resistance));
+        damage.ChangeHealth((10000.f - c.health) * static_cast<float>(damage.resistance()));
         EXPECT_EQ(car.health, c.percentage) << c.health;
     }
 }
@@ -102,8 +101,8 @@ TEST(Damage, PlayerCarIsDestroyedOnceAtZeroAndIgnoresLaterCollisions)
     LogCapture log;
 
     // Exactly down to 0 points destroys the car.
-    damage.ChangeHealth((damage.initialHealth - 1.f) * static_cast<float>(damage.resistance));
-    damage.OnCollisionEnter(Hit(1.f * static_cast<float>(damage.resistance) * Time::fixedDeltaTime));
+    damage.ChangeHealth((damage.initialHealth() - 1.f) * static_cast<float>(damage.resistance()));
+    damage.OnCollisionEnter(Hit(1.f * static_cast<float>(damage.resistance()) * Time::fixedDeltaTime));
     EXPECT_FLOAT_EQ(damage.health, 0.f);
     EXPECT_TRUE(car.destroyed);
     EXPECT_TRUE(StaticVars::playerDestroyed);
@@ -124,7 +123,7 @@ TEST(Damage, OneHardCrashDestroysTheCarWithANegativePercentage)
     WallCrash crash;
     WheelVehicle& car = crash.world.PlayerCar(CarWorld::ShippedCar(0));
     auto& damage = *car.GetComponent<Damage>();
-    damage.initialHealth = 50.f;  // set before the car starts
+    damage.SetDefinition(std::make_shared<const DamageDefinition>(DamageDefinition{50.f, 100}));  // before the car starts
     LogCapture log;
     crash.HitTheWall(*car.GetComponent<RigidBody>());
 
@@ -153,14 +152,14 @@ TEST_F(OpponentDamage, FindsItsDrivetrainAndDriverOnWake)
 {
     EXPECT_EQ(damage.m_CarController, &drivetrain);
     EXPECT_EQ(damage.m_CarAIControl, &driver);
-    EXPECT_FLOAT_EQ(damage.health, damage.initialHealth);
+    EXPECT_FLOAT_EQ(damage.health, damage.initialHealth());
     EXPECT_FALSE(damage.smokeParticle->isPlaying());
 }
 
 TEST_F(OpponentDamage, RepeatedDeathsExplodeOnceAndKeepTheCarDestroyed)
 {
     LogCapture log;
-    const float lethal = damage.initialHealth * static_cast<float>(damage.resistance) * Time::fixedDeltaTime;
+    const float lethal = damage.initialHealth() * static_cast<float>(damage.resistance()) * Time::fixedDeltaTime;
     damage.OnCollisionEnter(Hit(lethal * 1.5f));
     EXPECT_TRUE(driver.destroyed);
     EXPECT_TRUE(drivetrain.destroyed);
@@ -204,11 +203,11 @@ TEST_F(OpponentDamage, HealthRowsWeakenTheDrivetrain)
         c.health = k.from;
         c.ChangeHealth(k.to);
         EXPECT_EQ(log.lines(), std::vector<std::string>{k.log});
-        EXPECT_FLOAT_EQ(c.m_MaximumSteerAngle, c.initialMaximumSteerAngle * k.steer) << k.from << " -> " << k.to;
-        EXPECT_FLOAT_EQ(c.m_FullTorqueOverAllWheels, c.initialFullTorqueOverAllWheels * k.torque);
-        EXPECT_FLOAT_EQ(c.m_Downforce, c.initialDownforce * k.downforce);
-        EXPECT_FLOAT_EQ(c.m_Topspeed, c.initialTopspeed * k.topspeed);
-        EXPECT_FLOAT_EQ(c.m_BrakeTorque, c.initialBrakeTorque * k.brake);
+        EXPECT_FLOAT_EQ(c.m_MaximumSteerAngle, c.initialMaximumSteerAngle() * k.steer) << k.from << " -> " << k.to;
+        EXPECT_FLOAT_EQ(c.m_FullTorqueOverAllWheels, c.initialFullTorqueOverAllWheels() * k.torque);
+        EXPECT_FLOAT_EQ(c.m_Downforce, c.initialDownforce() * k.downforce);
+        EXPECT_FLOAT_EQ(c.m_Topspeed, c.initialTopspeed() * k.topspeed);
+        EXPECT_FLOAT_EQ(c.m_BrakeTorque, c.initialBrakeTorque() * k.brake);
         EXPECT_EQ(c.health, k.to);
     }
 }
@@ -219,7 +218,7 @@ TEST_F(OpponentDamage, AWallCrashCostsTheOpponentHealth)
     world.StepSeconds(0.5);
     drivetrain.GetComponent<RigidBody>()->SetVelocity(Vec3(0.f, 0.f, 20.f));
     world.StepSeconds(2.0);
-    EXPECT_LT(damage.health, damage.initialHealth);
+    EXPECT_LT(damage.health, damage.initialHealth());
     EXPECT_LT(drivetrain.health, 100);
 }
 

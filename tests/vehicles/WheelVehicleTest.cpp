@@ -82,7 +82,7 @@ TEST_F(PlayerCarTest, BothSteeringButtonsSteerStraightOneSteersTowardsTheLock)
     EXPECT_FLOAT_EQ(car.steering, 0.f);
     buttons.left->pressUp();
     world.Step();
-    EXPECT_FLOAT_EQ(car.steering, car.steerAngle);
+    EXPECT_FLOAT_EQ(car.steering, car.SteerAngle());
     // Each step closes steerSpeed of the gap: 0.2 of 30 degrees after one step.
     for (WheelCollider* w : car.turnWheel) EXPECT_NEAR(w->steerAngle, 0.2f * 30.f, 1e-3f);
     world.StepSeconds(1.0);
@@ -97,7 +97,7 @@ TEST_F(PlayerCarTest, NothingDrivesBeforeTheStart)
     world.StepSeconds(2.0);
     EXPECT_LT(glm::length(car.transform().position() - at), 0.05f);
     for (WheelCollider* w : car.wheels) EXPECT_FLOAT_EQ(w->motorTorque, kIdle);
-    EXPECT_FLOAT_EQ(car.boost, car.maxBoost);
+    EXPECT_FLOAT_EQ(car.boost, car.MaxBoost());
 }
 
 TEST_F(PlayerCarTest, EndOfRaceHoldsTheCarEvenWithThrottleHeld)
@@ -124,7 +124,7 @@ TEST_F(PlayerCarTest, BoostDrainsNetPointEightPerSecondBelowTopSpeed)
     buttons.boost->pressDown();
     world.StepSeconds(2.0);
     // 1 per second in physics steps, 0.2 per second back every frame.
-    EXPECT_NEAR(car.boost, car.maxBoost - 2.0f * 0.8f, 0.03f);
+    EXPECT_NEAR(car.boost, car.MaxBoost() - 2.0f * 0.8f, 0.03f);
     EXPECT_GT(car.speed, 10.f);  // it pushed the car along
     EXPECT_TRUE(car.boostParticles.front()->isPlaying());
     EXPECT_TRUE(car.boostSource->isPlaying());
@@ -138,14 +138,16 @@ TEST_F(PlayerCarTest, BoostDrainsNetPointEightPerSecondBelowTopSpeed)
 TEST_F(PlayerCarTest, BoostAtTopSpeedNeitherPushesNorDrains)
 {
     // A torque curve that ends at 20 km/h gives a top speed of 20.
-    car.motorTorque = AnimationCurve{{0.f, 200.f, 0.f, 0.f}, {20.f, 0.f, 0.f, 0.f}};
+    auto drive = std::make_shared<PlayerDriveDefinition>(car.definition());
+    drive->motorTorque = AnimationCurve{{0.f, 200.f, 0.f, 0.f}, {20.f, 0.f, 0.f, 0.f}};
+    car.SetDefinition(drive);
     ASSERT_EQ(car.GetMaxSpeed(), 20);
     DriveUpTo(5.f);
     body.SetVelocity(car.transform().forward() * 10.f);  // 36 km/h
     car.boost = 5.f;
     buttons.boost->pressDown();
     world.StepSeconds(0.5);
-    EXPECT_NEAR(car.boost, 5.f + 0.5f * car.boostRegen, 0.01f);  // refill only
+    EXPECT_NEAR(car.boost, 5.f + 0.5f * car.BoostRegen(), 0.01f);  // refill only
     EXPECT_LT(car.speed, 36.f);
     EXPECT_FALSE(car.boostParticles.front()->isPlaying());
 }
@@ -161,7 +163,7 @@ TEST_F(PlayerCarTest, JumpWithAWheelInTheAirSkipsBoostDriftAndDownforce)
     world.StepSeconds(0.4);
     EXPECT_FALSE(car.IsGrounded());
     EXPECT_TRUE(car.jumping);
-    EXPECT_NEAR(car.boost, car.maxBoost, 1e-4f);  // not drained
+    EXPECT_NEAR(car.boost, car.MaxBoost(), 1e-4f);  // not drained
     EXPECT_FALSE(car.boostParticles.front()->isPlaying());
 
     // Back on its wheels the jump goes through, and so does the boost.
@@ -199,7 +201,7 @@ TEST_F(PlayerCarTest, HealthRowsFollowTheLastThresholdCrossed)
         {40, 10, 6.f, 0.5f},
         {100, 10, 6.f, 0.5f},
     };
-    const float brake = car.initialBrakeForce, steer = car.initialSteerSpeed, gearing = car.initialDiffGearing;
+    const float brake = car.initialBrakeForce(), steer = car.initialSteerSpeed(), gearing = car.initialDiffGearing();
     for (const Case& c : cases) {
         car.health = c.from;
         car.brakeForce = brake;
@@ -223,14 +225,14 @@ TEST_F(PlayerCarTest, DamagedValuesReachTheWheels)
     StaticVars::start = true;
     buttons.throttle->pressDown();
     world.Step();
-    const float perWheel = 1.f * car.motorTorque.Evaluate(car.speed) * (car.initialDiffGearing / 1.25f) /
+    const float perWheel = 1.f * car.MotorTorque().Evaluate(car.speed) * (car.initialDiffGearing() / 1.25f) /
                            static_cast<float>(car.driveWheel.size());
     for (WheelCollider* w : car.driveWheel) EXPECT_NEAR(w->motorTorque, perWheel, 1e-2f);
     buttons.throttle->pressUp();
 
     buttons.handbrake->pressDown();
     world.Step();
-    for (WheelCollider* w : car.wheels) EXPECT_FLOAT_EQ(w->brakeTorque, car.initialBrakeForce / 1.25f);
+    for (WheelCollider* w : car.wheels) EXPECT_FLOAT_EQ(w->brakeTorque, car.initialBrakeForce() / 1.25f);
 }
 
 TEST_F(PlayerCarTest, HandbrakeButtonHoldsTheCarWhileHeld)
@@ -333,16 +335,18 @@ TEST(WheelVehicle, PropertiesClampAndTopSpeedTruncates)
     v.SetThrottle(-4.f);
     v.SetBoostRegen(2.f);
     v.SetBoost(50.f);
-    EXPECT_FLOAT_EQ(v.steerAngle, 50.f);
+    EXPECT_FLOAT_EQ(v.SteerAngle(), 50.f);
     EXPECT_FLOAT_EQ(v.steerSpeed, 0.001f);
-    EXPECT_FLOAT_EQ(v.jumpVel, 1.5f);
-    EXPECT_FLOAT_EQ(v.driftIntensity, 0.f);
-    EXPECT_FLOAT_EQ(v.downforce, 5.f);
+    EXPECT_FLOAT_EQ(v.JumpVel(), 1.5f);
+    EXPECT_FLOAT_EQ(v.DriftIntensity(), 0.f);
+    EXPECT_FLOAT_EQ(v.Downforce(), 5.f);
     EXPECT_FLOAT_EQ(v.throttle, -1.f);
-    EXPECT_FLOAT_EQ(v.boostRegen, 1.f);
-    EXPECT_FLOAT_EQ(v.boost, v.maxBoost);
+    EXPECT_FLOAT_EQ(v.BoostRegen(), 1.f);
+    EXPECT_FLOAT_EQ(v.boost, v.MaxBoost());
     EXPECT_EQ(v.GetMaxSpeed(), 200);
-    v.motorTorque = AnimationCurve{{0.f, 100.f, 0.f, 0.f}, {199.9f, 0.f, 0.f, 0.f}};
+    auto drive = std::make_shared<PlayerDriveDefinition>();
+    drive->motorTorque = AnimationCurve{{0.f, 100.f, 0.f, 0.f}, {199.9f, 0.f, 0.f, 0.f}};
+    v.SetDefinition(drive);
     EXPECT_EQ(v.GetMaxSpeed(), 199);
 }
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <set>
+#include <sstream>
 #include <string>
 
 namespace wl {
@@ -66,10 +67,11 @@ public:
         if (v <= 0.f) Fail("must be above 0");
         return v;
     }
-    float Fraction() const
+    float Fraction() const { return Within(0.f, 1.f); }
+    float Within(float lo, float hi) const
     {
         float v = Number();
-        if (v < 0.f || v > 1.f) Fail("must lie between 0 and 1");
+        if (v < lo || v > hi) Fail("must lie between " + Format(lo) + " and " + Format(hi));
         return v;
     }
     int Integer() const
@@ -106,8 +108,16 @@ public:
     void Read(const char* key, std::string& out) const { if (Has(key)) out = Child(key).Text(); }
     void ReadPositive(const char* key, float& out) const { if (Has(key)) out = Child(key).Positive(); }
     void ReadFraction(const char* key, float& out) const { if (Has(key)) out = Child(key).Fraction(); }
+    void ReadWithin(const char* key, float& out, float lo, float hi) const { if (Has(key)) out = Child(key).Within(lo, hi); }
 
 private:
+    static std::string Format(float v)
+    {
+        std::ostringstream text;
+        text << v;
+        return text.str();
+    }
+
     const nlohmann::json& value_;
     std::string path_;
     const std::string& file_;

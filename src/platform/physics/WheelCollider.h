@@ -32,8 +32,8 @@ public:
     // Height of the point where the forces act above the base of the resting wheel, m.
     // Raising it toward the centre of mass lessens body roll.
     float forceAppPointDistance = 0.f;
-    WheelFrictionCurve forwardFriction = WheelFrictionCurve::DefaultForward();
-    WheelFrictionCurve sidewaysFriction = WheelFrictionCurve::DefaultSideways();
+    WheelFrictionCurve forwardFriction = WheelFrictionCurve::DefaultForward();    // against the slip ratio
+    WheelFrictionCurve sidewaysFriction = WheelFrictionCurve::DefaultSideways();  // against the slip angle, rad
 
     float motorTorque = 0.f;  // N·m on the axle; negative drives backwards
     float brakeTorque = 0.f;  // N·m, ≥ 0

@@ -3,13 +3,15 @@
 namespace wl {
 
 // Tyre grip against slip: rises from 0 to the extremum, falls to the asymptote and
-// stays there. Values are force per newton of wheel load, times stiffness.
+// stays there. The slip is that of WheelHit: along the rolling direction the slip
+// ratio (no unit), sideways the slip angle in rad. Values are force per newton of
+// wheel load (N/N), times stiffness.
 struct WheelFrictionCurve {
-    float extremumSlip = 0.4f;
-    float extremumValue = 1.f;
-    float asymptoteSlip = 0.8f;
-    float asymptoteValue = 0.5f;
-    float stiffness = 1.f;
+    float extremumSlip = 0.4f;    // slip at peak grip: ratio forward, rad sideways
+    float extremumValue = 1.f;    // N/N at the peak
+    float asymptoteSlip = 0.8f;   // slip from which grip stays flat: ratio forward, rad sideways
+    float asymptoteValue = 0.5f;  // N/N beyond asymptoteSlip
+    float stiffness = 1.f;        // multiplier of both values
 
     // The curve with its divisions done once, for evaluating it many times in a row
     // (the tyre solver does, several times per wheel and step).
