@@ -13,6 +13,7 @@
 #include "flags/StaticVars.h"
 #include "samples/WaypointCircuit.h"
 #include "vehicles/CarController.h"
+#include "vehicles/SpeedType.h"
 #include "vehicles/WheelVehicle.h"
 
 #include <algorithm>
@@ -25,7 +26,6 @@ const std::array<const char*, PlayerAutopilot::ButtonCount> PlayerAutopilot::kBu
 
 namespace {
 constexpr float kWheelbase = 2.6f;  // m, front to rear axle of the garage's cars
-constexpr float kKmhToMs = 1.f / 3.6f;
 constexpr int kFirstPointer = 3000;  // pointer ids of its "fingers", one per button
 }
 
@@ -39,7 +39,7 @@ void PlayerAutopilot::Start()
     for (GameObject* o : scene().FindGameObjectsWithTag("Enemy"))
         if (o->GetComponent<CarController>()) opponents_.push_back(&o->transform());
     // As fast as the car goes where the road allows: its listed top speed, if above the cap.
-    if (vehicle) topSpeed = std::max(topSpeed, static_cast<float>(vehicle->GetMaxSpeed()) * kKmhToMs);
+    if (vehicle) topSpeed = std::max(topSpeed, static_cast<float>(vehicle->GetMaxSpeed()) * kKphToMetresPerSecond);
     if (!circuit || circuit->empty()) return;
     speedPlan_ = SpeedPlan(*circuit, corneringGrip * profile.limits, brakingGrip * profile.limits, topSpeed);
     for (const SpeedLimit& limit : speedLimits) speedPlan_.Limit(limit);
@@ -238,7 +238,7 @@ void PlayerAutopilot::Drive(float dt)
 {
     const Transform& car = vehicle->transform();
     const Vec3 position = car.position();
-    const float speed = vehicle->speed * kKmhToMs;  // m/s, forward
+    const float speed = vehicle->speed * kKphToMetresPerSecond;  // m/s, forward
 
     // Progress along the route, searched near the last one.
     progress_ = circuit->FollowProgress(progress_, position, 30.f);

@@ -7,6 +7,7 @@
 #include "samples/WaypointCircuit.h"
 #include "vehicles/CarAIControl.h"
 #include "vehicles/CarController.h"
+#include "vehicles/SpeedType.h"
 
 namespace wl {
 
@@ -38,7 +39,7 @@ float WaypointProgressTracker::LookAhead() const
         // The driver aims for its top speed with a far target and for a share of it
         // as the target comes nearer: put the target where that gives the plan's speed.
         const float top = driver->m_CarController->MaxSpeed();                  // mph
-        const float wanted = speedPlan->At(progressDistance) * CarController::kMetresPerSecondToMph;
+        const float wanted = speedPlan->At(progressDistance) * kMetresPerSecondToMph;
         const float slowest = top * driver->m_CautiousSpeedFactor;
         if (wanted < top && top > slowest)
             ahead = std::min(ahead, driver->m_CautiousMaxDistance * (wanted - slowest) / (top - slowest));

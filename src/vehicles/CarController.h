@@ -21,9 +21,6 @@ class WheelEffects;
 // OpponentDriveDefinition, which the drivetrain refers to and never copies.
 class CarController : public Component {
 public:
-    static constexpr float kMetresPerSecondToMph = 2.23693629f;
-    static constexpr float kMetresPerSecondToKph = 3.6f;
-
     // Refers to the default opponent drive until a car's is given.
     CarController();
 

@@ -150,10 +150,11 @@ WheelSetDefinition ReadWheels(const Node& n)
         Node s = n.Child("suspension");
         s.ExpectObject({"distance", "spring", "damper", "targetPosition"});
         s.ReadPositive("distance", w.suspension.distance);
-        s.ReadPositive("spring", w.suspension.spring);
-        s.Read("damper", w.suspension.damper);
-        s.ReadFraction("targetPosition", w.suspension.targetPosition);
-        if (w.suspension.damper < 0.f) s.Child("damper").Fail("must not be negative");
+        JointSpring& spring = w.suspension.spring;
+        s.ReadPositive("spring", spring.spring);
+        s.Read("damper", spring.damper);
+        s.ReadFraction("targetPosition", spring.targetPosition);
+        if (spring.damper < 0.f) s.Child("damper").Fail("must not be negative");
     }
     if (n.Has("forwardFriction")) w.forwardFriction = ReadFriction(n.Child("forwardFriction"), w.forwardFriction);
     if (n.Has("sidewaysFriction")) w.sidewaysFriction = ReadFriction(n.Child("sidewaysFriction"), w.sidewaysFriction);
@@ -304,7 +305,7 @@ std::array<Vec3, 4> WheelPositions(const CarDefinition& car)
 {
     const CarLayout layout = CarBody::Layout(car.body.shape);
     const SuspensionDefinition& s = car.wheels.suspension;
-    const Vec3 restTravel(0.f, s.distance * (1.f - s.targetPosition), 0.f);
+    const Vec3 restTravel(0.f, s.distance * (1.f - s.spring.targetPosition), 0.f);
     return {layout.wheelFL + restTravel, layout.wheelFR + restTravel, layout.wheelRL + restTravel, layout.wheelRR + restTravel};
 }
 

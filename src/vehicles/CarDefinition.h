@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/core/Curve.h"
 #include "platform/core/Math.h"
+#include "platform/physics/JointSpring.h"
 #include "platform/physics/WheelFrictionCurve.h"
 #include "platform/render/mesh/CarBody.h"
 #include "vehicles/CarDriveType.h"
@@ -18,11 +19,10 @@ namespace wl {
 // Car definitions as read from content/cars.json: plain data, no behaviour. The
 // prefabs (CarPrefabs.h) turn one entry into a drivable car.
 
+// A wheel's suspension; in a cars file the three values of its spring sit beside distance.
 struct SuspensionDefinition {
-    float distance = 0.3f;         // m, travel of the wheel below its rest point
-    float spring = 35000.f;        // N/m
-    float damper = 4500.f;         // N·s/m
-    float targetPosition = 0.5f;   // 0..1, rest position along the travel
+    float distance = 0.3f;  // m, travel of the wheel below the top of its suspension
+    JointSpring spring;     // stiffness (N/m), damping (N·s/m) and rest point (0..1) along the travel
 };
 
 // Index order of every wheel array: FL, FR, RL, RR (0 and 1 steer; 2 and 3 take

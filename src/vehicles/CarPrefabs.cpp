@@ -137,7 +137,7 @@ CarShell BuildShell(Scene& scene, const CarDefinition& car, const char* tag)
         wheel.mass = w.mass;
         wheel.wheelDampingRate = w.dampingRate;
         wheel.suspensionDistance = w.suspension.distance;
-        wheel.suspensionSpring = {w.suspension.spring, w.suspension.damper, w.suspension.targetPosition};
+        wheel.suspensionSpring = w.suspension.spring;
         wheel.forwardFriction = w.forwardFriction;
         wheel.sidewaysFriction = w.sidewaysFriction;
         // Tyre forces act at the height of the centre of mass (the car frame's

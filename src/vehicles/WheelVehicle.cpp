@@ -10,6 +10,7 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/WheelCollider.h"
 #include "flags/StaticVars.h"
+#include "vehicles/SpeedType.h"
 #include "vehicles/btnControl.h"
 #include "vehicles/effects/ParticleSystem.h"
 
@@ -22,7 +23,6 @@ namespace {
 constexpr float kRaceOverStopRate = 2.f;        // 1/s: share of the ground speed taken off each second once the race is over
 constexpr float kIdleMotorTorque = 0.0001f;      // N·m, keeps the wheels awake without driving
 constexpr float kDestroyedMotorTorque = 5.f;     // N·m
-constexpr float kMsToKmh = 3.6f;
 constexpr int kIgnoreRaycastLayer = 2;
 
 const char* BoolText(bool b) { return b ? "True" : "False"; }
@@ -132,7 +132,7 @@ void WheelVehicle::HoldAllWheels(float motor)
 void WheelVehicle::FixedUpdate()
 {
     if (!_rb) return;
-    speed = transform().InverseTransformDirection(_rb->velocity()).z * kMsToKmh;
+    speed = transform().InverseTransformDirection(_rb->velocity()).z * kMetresPerSecondToKph;
 
     if (handbrake || manualHandbrake) HoldAllWheels(kIdleMotorTorque);
     if (!StaticVars::start) return;
