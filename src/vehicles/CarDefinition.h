@@ -53,7 +53,7 @@ struct SettingRange {
     constexpr float Clamp(float v) const { return v < min ? min : (v > max ? max : v); }
 };
 
-// How much a car takes before it is destroyed.
+// How much a car takes before it is destroyed; the defaults are the player's.
 struct DamageDefinition {
     float initialHealth = 10000.f;  // health points at race start
     int resistance = 100;           // divisor of each collision force (N)
@@ -75,7 +75,7 @@ struct PlayerDriveDefinition {
     float boostRegen = 0.2f;       // s of boost refilled per s
     float boostForce = 5000.f;     // push of boostForce / 1000 m/s²
     CarDriveType driveType = CarDriveType::RearWheelDrive;  // which wheels get motor torque
-    DamageDefinition damage{10000.f, 100};
+    DamageDefinition damage;
 
     // The ranges the controller holds these settings in: its setters clamp to them,
     // so does everything that reads them, and a cars file outside them is refused.
@@ -101,7 +101,7 @@ struct OpponentDriveDefinition {
     float topspeed = 200.f;                 // in speedType units
     float slipLimit = 0.3f;                 // tyre slip that counts as spinning: slip ratio forward, rad sideways
     float brakeTorque = 20000.f;            // N·m per wheel
-    DamageDefinition damage{1000.f, 100};
+    DamageDefinition damage{.initialHealth = 1000.f};
 };
 
 // One alternative body part: a body kit, spoiler or wheel design in one of the
