@@ -11,22 +11,11 @@
 
 namespace wl {
 
-namespace {
-
-// The drivetrain's defaults: an opponent drive as it stands with nothing given.
-const std::shared_ptr<const OpponentDriveDefinition>& DefaultDefinition()
-{
-    static const auto definition = std::make_shared<const OpponentDriveDefinition>();
-    return definition;
-}
-
-}  // namespace
-
-CarController::CarController() { SetDefinition(DefaultDefinition()); }
+CarController::CarController() { SetDefinition(DefaultOpponentDrive()); }
 
 void CarController::SetDefinition(std::shared_ptr<const OpponentDriveDefinition> definition)
 {
-    definition_ = definition ? std::move(definition) : DefaultDefinition();
+    definition_ = definition ? std::move(definition) : DefaultOpponentDrive();
     m_MaximumSteerAngle = initialMaximumSteerAngle();
     m_FullTorqueOverAllWheels = initialFullTorqueOverAllWheels();
     m_Downforce = initialDownforce();

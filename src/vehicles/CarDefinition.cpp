@@ -252,6 +252,18 @@ CarDefinition ReadCar(const Node& n, int position)
 
 }  // namespace
 
+const std::shared_ptr<const PlayerDriveDefinition>& DefaultPlayerDrive()
+{
+    static const auto definition = std::make_shared<const PlayerDriveDefinition>();
+    return definition;
+}
+
+const std::shared_ptr<const OpponentDriveDefinition>& DefaultOpponentDrive()
+{
+    static const auto definition = std::make_shared<const OpponentDriveDefinition>();
+    return definition;
+}
+
 PlayerDriveDefinition StagedDrive(const CarDefinition& car, int stage)
 {
     PlayerDriveDefinition drive = car.player;

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -135,6 +136,11 @@ struct CarDefinition {
 // The player's drive of a car at a performance stage (0: unchanged; beyond the
 // car's stages: its last one).
 PlayerDriveDefinition StagedDrive(const CarDefinition& car, int stage);
+
+// What a component built without a car refers to: the defaults above, shared and
+// read-only.
+const std::shared_ptr<const PlayerDriveDefinition>& DefaultPlayerDrive();
+const std::shared_ptr<const OpponentDriveDefinition>& DefaultOpponentDrive();
 
 // A cars file that can't be used: the message names the file and the field.
 class CarDefinitionError : public std::runtime_error {

@@ -13,11 +13,11 @@ namespace wl {
 
 namespace {
 
-// The damage of a player drive as it stands with nothing given.
-const std::shared_ptr<const DamageDefinition>& DefaultDefinition()
+// The damage of a Damage built without a car.
+std::shared_ptr<const DamageDefinition> DefaultDefinition()
 {
-    static const auto definition = std::make_shared<const DamageDefinition>(PlayerDriveDefinition{}.damage);
-    return definition;
+    const auto& drive = DefaultPlayerDrive();
+    return {drive, &drive->damage};
 }
 
 }  // namespace

@@ -26,22 +26,15 @@ constexpr float kDestroyedMotorTorque = 5.f;     // N·m
 constexpr int kIgnoreRaycastLayer = 2;
 
 const char* BoolText(bool b) { return b ? "True" : "False"; }
-
-// The controller's defaults: a player drive as it stands with nothing given.
-const std::shared_ptr<const PlayerDriveDefinition>& DefaultDefinition()
-{
-    static const auto definition = std::make_shared<const PlayerDriveDefinition>();
-    return definition;
-}
 bool Held(const btnControl* button) { return button && button->btnIsDown; }
 
 }  // namespace
 
-WheelVehicle::WheelVehicle() { SetDefinition(DefaultDefinition()); }
+WheelVehicle::WheelVehicle() { SetDefinition(DefaultPlayerDrive()); }
 
 void WheelVehicle::SetDefinition(std::shared_ptr<const PlayerDriveDefinition> definition)
 {
-    definition_ = definition ? std::move(definition) : DefaultDefinition();
+    definition_ = definition ? std::move(definition) : DefaultPlayerDrive();
     ownDefinition_.reset();
     brakeForce = initialBrakeForce();
     steerSpeed = initialSteerSpeed();
