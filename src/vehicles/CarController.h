@@ -18,7 +18,7 @@ class WheelEffects;
 //
 // Its settings (drive type, steer helper, traction control, reverse torque, speed
 // unit, slip limit and the undamaged values) are read from the car's
-// OpponentDriveDefinition, which the drivetrain refers to and never copies.
+// OpponentDriveDefinition, which the drivetrain refers to rather than copying.
 class CarController : public Component {
 public:
     // Refers to the default opponent drive until a car's is given.

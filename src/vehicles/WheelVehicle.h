@@ -25,8 +25,8 @@ class btnControl;
 // the race flags; weakens the car as its health percentage falls.
 //
 // Its settings (torque curve, steering lock, jump, drift, downforce, boost) are
-// read from the car's PlayerDriveDefinition, which the controller refers to and
-// never copies; the members below are its runtime state.
+// read from the car's PlayerDriveDefinition, which the controller refers to
+// rather than copying; the members below are its runtime state.
 class WheelVehicle : public Component {
 public:
     // Refers to the default player drive until a car's is given.
