@@ -315,7 +315,9 @@ int Run(const CommandLine& options)
     Log::Options log;
     log.file = options.logFile.empty() ? dataDir / "wreckline.log" : std::filesystem::absolute(options.logFile);
     log.verboseStderr = options.verbose;
-    log.flushEachLine = !options.races && options.batchFile.empty();
+    // A window run keeps every line should it crash; headless runs write in blocks
+    // (warnings and errors still go out at once).
+    log.flushEachLine = !options.headless;
     Log::Init(log);
     // Every exit from here on (errors included) unloads the scenes, then closes the log.
     Log::ShutdownOnExit closeLog;

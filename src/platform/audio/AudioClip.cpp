@@ -1,9 +1,11 @@
 #include "platform/audio/AudioClip.h"
 
+#include "platform/core/Log.h"
 #include "platform/core/Math.h"
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 
 namespace wl {
 
@@ -48,8 +50,53 @@ std::vector<float> Render(const SynthSound& s)
 }  // namespace
 
 AudioClip::AudioClip(std::string name, std::vector<float> samples, int frequency, int channels)
-    : name_(std::move(name)), samples_(std::move(samples)), frequency_(std::max(1, frequency)), channels_(std::max(1, channels))
+    : name_(std::move(name)), samples_(std::move(samples)), frequency_(std::max(1, frequency)), channels_(std::max(1, channels)),
+      frames_(static_cast<int>(samples_.size() / static_cast<size_t>(channels_)))
 {
+}
+
+std::shared_ptr<AudioClip> AudioClip::MadeOnFirstUse(std::string name, int frames, int frequency, int channels,
+                                                     std::function<std::vector<float>()> make)
+{
+    auto clip = FromSamples(std::move(name), {}, frequency, channels);
+    clip->frames_ = std::max(0, frames);
+    clip->make_ = std::move(make);
+    clip->pending_ = static_cast<bool>(clip->make_);
+    return clip;
+}
+
+const std::vector<float>& AudioClip::samples() const
+{
+    std::call_once(madeOnce_, [this] {
+        if (!make_) return;
+        samples_ = make_();
+        make_ = nullptr;
+        const size_t wanted = static_cast<size_t>(frames_) * static_cast<size_t>(channels_);
+        if (samples_.size() != wanted) {
+            // Its length was promised before it was made: keep the promise.
+            Log::Error("Audio clip '" + name_ + "' was made " + std::to_string(samples_.size()) + " samples long, not " +
+                       std::to_string(wanted));
+            samples_.resize(wanted, 0.f);
+        }
+        pending_.store(false, std::memory_order_release);
+    });
+    return samples_;
+}
+
+bool AudioClip::made() const { return !pending_.load(std::memory_order_acquire); }
+
+void AudioClip::MakeNow(const std::vector<std::shared_ptr<AudioClip>>& clips)
+{
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    // A browser build without threads: one after the other (a thread would never start).
+    for (const auto& clip : clips)
+        if (clip) clip->samples();  // cheap for the made ones
+#else
+    std::vector<std::future<void>> making;
+    for (const auto& clip : clips)
+        if (clip && !clip->made()) making.push_back(std::async(std::launch::async, [clip] { clip->samples(); }));
+    for (auto& m : making) m.get();
+#endif
 }
 
 std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, std::vector<float> samples, int frequency, int channels)
@@ -63,8 +110,6 @@ std::shared_ptr<AudioClip> AudioClip::Synthesised(std::string name, const SynthS
     clip->synth_ = sound;
     return clip;
 }
-
-int AudioClip::sampleFrames() const { return static_cast<int>(samples_.size() / static_cast<size_t>(channels_)); }
 
 float AudioClip::length() const { return static_cast<float>(sampleFrames()) / static_cast<float>(frequency_); }
 

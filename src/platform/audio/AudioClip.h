@@ -1,6 +1,9 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,22 +34,33 @@ public:
     static std::shared_ptr<AudioClip> FromSamples(std::string name, std::vector<float> samples, int frequency,
                                                   int channels = 1);
     static std::shared_ptr<AudioClip> Synthesised(std::string name, const SynthSound& sound);
+    // A clip of `frames` frames whose samples `make` gives the first time anyone asks
+    // for them (from any thread): a run that plays nothing nobody hears never makes them.
+    static std::shared_ptr<AudioClip> MadeOnFirstUse(std::string name, int frames, int frequency, int channels,
+                                                     std::function<std::vector<float>()> make);
+    // Makes the samples of every clip not made yet, side by side.
+    static void MakeNow(const std::vector<std::shared_ptr<AudioClip>>& clips);
 
     const std::string& name() const { return name_; }
     float length() const;          // s
     int frequency() const { return frequency_; }   // Hz
     int channels() const { return channels_; }
-    int sampleFrames() const;      // samples per channel
-    const std::vector<float>& samples() const { return samples_; }
+    int sampleFrames() const { return frames_; }   // samples per channel
+    const std::vector<float>& samples() const;     // made first if need be
+    bool made() const;                             // whether samples() is at hand without making
     // The description it was made from, for synthesised clips.
     const std::optional<SynthSound>& synth() const { return synth_; }
 
 private:
     AudioClip(std::string name, std::vector<float> samples, int frequency, int channels);
     std::string name_;
-    std::vector<float> samples_;
+    mutable std::vector<float> samples_;
     int frequency_;
     int channels_;
+    int frames_;
+    mutable std::function<std::vector<float>()> make_;  // empty once made
+    mutable std::once_flag madeOnce_;
+    mutable std::atomic<bool> pending_{false};  // samples still to make
     std::optional<SynthSound> synth_;
 };
 

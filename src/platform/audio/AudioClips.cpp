@@ -1,5 +1,6 @@
 #include "platform/audio/AudioClips.h"
 
+#include "platform/audio/AudioBackend.h"
 #include "platform/audio/BuiltinSounds.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -13,8 +14,10 @@ namespace {
 std::map<std::string, AudioClipPtr, std::less<>> BuiltIn()
 {
     // Made once for the whole process: clips never change once made, so every engine
-    // context (each race of a batch) shares them.
+    // context (each race of a batch) shares them. Their samples wait for their first
+    // use, unless someone listens: then every sound is ready before the first plays.
     static const std::vector<AudioClipPtr> made = MakeBuiltinSounds();
+    if (AudioBackend::Current().heard()) AudioClip::MakeNow(made);
     std::map<std::string, AudioClipPtr, std::less<>> out;
     for (const AudioClipPtr& clip : made) {
         const std::string name = clip->name();

@@ -8,8 +8,9 @@
 namespace wl {
 
 // The clip library: scenes name their sounds ("beep", "go") and get them here.
-// It starts with the built-in sounds (see MakeBuiltinSounds), made once a process at
-// first use and shared by every engine context.
+// It starts with the built-in sounds (see MakeBuiltinSounds), made once a process and
+// shared by every engine context: their samples at once where someone listens, else
+// when first asked for (a headless race never asks).
 class AudioClips {
 public:
     // Adds a clip under its name, replacing one of the same name.

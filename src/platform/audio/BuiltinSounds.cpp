@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <future>
 #include <string>
 
 namespace wl {
@@ -29,11 +28,26 @@ std::vector<float> Render(float seconds, const std::function<float(float)>& at)
     return out;
 }
 
-AudioClipPtr Clip(const std::string& name, std::vector<float> samples, float peak)
+// The frames a looping sound keeps once SeamlessLoop has folded its overlap into the start.
+int LoopFrames(float length, float overlap)
+{
+    const int total = Frames(length + overlap);
+    return total - std::clamp(Frames(overlap), 0, total / 2);
+}
+
+std::vector<float> Normalized(std::vector<float> samples, float peak)
 {
     dsp::Normalize(samples, peak);
-    return AudioClip::FromSamples(name, std::move(samples), AudioClip::SynthRate, 1);
+    return samples;
 }
+
+// A built-in sound: its name, its length in frames and how it is made. Each is made
+// from nothing but its own recipe, so the sounds can be made in any order, or never.
+struct Recipe {
+    std::string name;
+    int frames;
+    std::function<std::vector<float>()> make;
+};
 
 // Linear attack, then the rest of the sound; keeps clicks off the starts.
 float Attack(float t, float seconds) { return t < seconds ? t / seconds : 1.f; }
@@ -43,124 +57,140 @@ float Tail(float t, float length, float seconds) { return std::clamp((length - t
 float SoftClip(float x, float drive) { return std::tanh(x * drive) / std::tanh(drive); }
 
 // Countdown beeps: a bright tone with a quick decay.
-AudioClipPtr Beep()
+Recipe Beep()
 {
     const float f = 880.f, length = 0.15f;
-    return Clip("beep", Render(length, [=](float t) {
-        const float tone = std::sin(TwoPi * f * t) + 0.3f * std::sin(TwoPi * 2.f * f * t) + 0.1f * std::sin(TwoPi * 3.f * f * t);
-        return tone * Attack(t, 0.004f) * (0.4f + 0.6f * Decay(t, 0.08f)) * Tail(t, length, 0.03f);
-    }), 0.7f);
+    return {"beep", Frames(length), [=] {
+        return Normalized(Render(length, [=](float t) {
+            const float tone = std::sin(TwoPi * f * t) + 0.3f * std::sin(TwoPi * 2.f * f * t) + 0.1f * std::sin(TwoPi * 3.f * f * t);
+            return tone * Attack(t, 0.004f) * (0.4f + 0.6f * Decay(t, 0.08f)) * Tail(t, length, 0.03f);
+        }), 0.7f);
+    }};
 }
 
-AudioClipPtr Go()
+Recipe Go()
 {
     const float length = 0.6f;
-    return Clip("go", Render(length, [=](float t) {
-        const float vibrato = 1.f + 0.004f * std::sin(TwoPi * 6.f * t);
-        float x = 0.f;
-        for (float f : {1320.f, 1760.f * 0.999f, 660.f})
-            x += std::sin(TwoPi * f * vibrato * t) + 0.25f * std::sin(TwoPi * 2.f * f * t);
-        return x * Attack(t, 0.005f) * Decay(t, 0.3f) * Tail(t, length, 0.1f);
-    }), 0.8f);
+    return {"go", Frames(length), [=] {
+        return Normalized(Render(length, [=](float t) {
+            const float vibrato = 1.f + 0.004f * std::sin(TwoPi * 6.f * t);
+            float x = 0.f;
+            for (float f : {1320.f, 1760.f * 0.999f, 660.f})
+                x += std::sin(TwoPi * f * vibrato * t) + 0.25f * std::sin(TwoPi * 2.f * f * t);
+            return x * Attack(t, 0.005f) * Decay(t, 0.3f) * Tail(t, length, 0.1f);
+        }), 0.8f);
+    }};
 }
 
-AudioClipPtr Click()
+Recipe Click()
 {
-    Noise noise(5);
-    Biquad band = Biquad::BandPass(3200.f, 1.5f, Rate);
     const float length = 0.04f;
-    return Clip("click", Render(length, [&](float t) {
-        return (band.Process(noise.Next()) * 2.f + 0.6f * std::sin(TwoPi * 1800.f * t)) * Decay(t, 0.006f) * Tail(t, length, 0.01f);
-    }), 0.45f);
+    return {"click", Frames(length), [=] {
+        Noise noise(5);
+        Biquad band = Biquad::BandPass(3200.f, 1.5f, Rate);
+        return Normalized(Render(length, [&](float t) {
+            return (band.Process(noise.Next()) * 2.f + 0.6f * std::sin(TwoPi * 1800.f * t)) * Decay(t, 0.006f) * Tail(t, length, 0.01f);
+        }), 0.45f);
+    }};
 }
 
 // An impact with a body: a low thump falling in pitch, a crunch of band-passed
 // noise and a short metallic ring.
-AudioClipPtr Impact(const std::string& name, float thumpHz, float crunchHz, float ringHz, uint32_t seed)
+Recipe Impact(const std::string& name, float thumpHz, float crunchHz, float ringHz, uint32_t seed)
 {
-    Noise noise(seed);
-    Biquad crunch = Biquad::BandPass(crunchHz, 0.8f, Rate);
-    Biquad tick = Biquad::HighPass(3000.f, 0.7f, Rate);
     const float length = 0.6f;
-    float phase = 0.f;
-    return Clip(name, Render(length, [&](float t) {
-        const float f = thumpHz * (0.5f + 0.5f * Decay(t, 0.08f));
-        phase += TwoPi * f / Rate;
-        const float thump = std::sin(phase) * Decay(t, 0.12f);
-        const float n = noise.Next();
-        const float body = crunch.Process(n) * 2.5f * Decay(t, 0.06f) + tick.Process(n) * Decay(t, 0.008f);
-        float ring = 0.f;
-        for (float k : {1.f, 2.27f, 3.69f}) ring += std::sin(TwoPi * ringHz * k * t) / k;
-        const float x = thump + 0.8f * body + 0.12f * ring * Decay(t, 0.15f);
-        return SoftClip(x * Attack(t, 0.001f) * Tail(t, length, 0.05f), 1.5f);
-    }), 0.95f);
+    return {name, Frames(length), [=] {
+        Noise noise(seed);
+        Biquad crunch = Biquad::BandPass(crunchHz, 0.8f, Rate);
+        Biquad tick = Biquad::HighPass(3000.f, 0.7f, Rate);
+        float phase = 0.f;
+        return Normalized(Render(length, [&](float t) {
+            const float f = thumpHz * (0.5f + 0.5f * Decay(t, 0.08f));
+            phase += TwoPi * f / Rate;
+            const float thump = std::sin(phase) * Decay(t, 0.12f);
+            const float n = noise.Next();
+            const float body = crunch.Process(n) * 2.5f * Decay(t, 0.06f) + tick.Process(n) * Decay(t, 0.008f);
+            float ring = 0.f;
+            for (float k : {1.f, 2.27f, 3.69f}) ring += std::sin(TwoPi * ringHz * k * t) / k;
+            const float x = thump + 0.8f * body + 0.12f * ring * Decay(t, 0.15f);
+            return SoftClip(x * Attack(t, 0.001f) * Tail(t, length, 0.05f), 1.5f);
+        }), 0.95f);
+    }};
 }
 
-AudioClipPtr Scrape()
+Recipe Scrape()
 {
-    Noise noise(41), grain(43);
-    Biquad high = Biquad::BandPass(2600.f, 1.2f, Rate), low = Biquad::BandPass(700.f, 1.f, Rate);
-    Biquad grainShape = Biquad::LowPass(35.f, 0.7f, Rate);
     const float length = 0.7f;
-    return Clip("scrape", Render(length, [&](float t) {
-        const float n = noise.Next();
-        const float rough = 0.5f + std::min(1.5f, std::fabs(grainShape.Process(grain.Next())) * 12.f);
-        return (high.Process(n) + 0.7f * low.Process(n)) * rough * Attack(t, 0.02f) * Tail(t, length, 0.08f);
-    }), 0.6f);
+    return {"scrape", Frames(length), [=] {
+        Noise noise(41), grain(43);
+        Biquad high = Biquad::BandPass(2600.f, 1.2f, Rate), low = Biquad::BandPass(700.f, 1.f, Rate);
+        Biquad grainShape = Biquad::LowPass(35.f, 0.7f, Rate);
+        return Normalized(Render(length, [&](float t) {
+            const float n = noise.Next();
+            const float rough = 0.5f + std::min(1.5f, std::fabs(grainShape.Process(grain.Next())) * 12.f);
+            return (high.Process(n) + 0.7f * low.Process(n)) * rough * Attack(t, 0.02f) * Tail(t, length, 0.08f);
+        }), 0.6f);
+    }};
 }
 
-AudioClipPtr Explosion()
+Recipe Explosion()
 {
-    Noise noise(53), crackle(59);
     const float length = 1.6f;
-    float phase = 0.f;
-    Biquad shape = Biquad::LowPass(3000.f, 0.7f, Rate);
-    int frame = 0;
-    return Clip("explosion", Render(length, [&](float t) {
-        const float f = 25.f + 35.f * Decay(t, 0.2f);
-        phase += TwoPi * f / Rate;
-        if (frame++ % 64 == 0) shape = Biquad::LowPass(200.f + 2800.f * Decay(t, 0.35f), 0.7f, Rate);
-        const float rumble = shape.Process(noise.Next()) * 1.6f * Decay(t, 0.5f);
-        const float pop = crackle.Next() > 0.995f ? crackle.Next() * Decay(t, 0.6f) : 0.f;
-        return SoftClip((std::sin(phase) * Decay(t, 0.3f) + rumble + pop) * Attack(t, 0.002f) * Tail(t, length, 0.3f), 1.3f);
-    }), 0.95f);
+    return {"explosion", Frames(length), [=] {
+        Noise noise(53), crackle(59);
+        float phase = 0.f;
+        Biquad shape = Biquad::LowPass(3000.f, 0.7f, Rate);
+        int frame = 0;
+        return Normalized(Render(length, [&](float t) {
+            const float f = 25.f + 35.f * Decay(t, 0.2f);
+            phase += TwoPi * f / Rate;
+            if (frame++ % 64 == 0) shape = Biquad::LowPass(200.f + 2800.f * Decay(t, 0.35f), 0.7f, Rate);
+            const float rumble = shape.Process(noise.Next()) * 1.6f * Decay(t, 0.5f);
+            const float pop = crackle.Next() > 0.995f ? crackle.Next() * Decay(t, 0.6f) : 0.f;
+            return SoftClip((std::sin(phase) * Decay(t, 0.3f) + rumble + pop) * Attack(t, 0.002f) * Tail(t, length, 0.3f), 1.3f);
+        }), 0.95f);
+    }};
 }
 
 // The boost: a jet-like rush of noise over a low rumble, looping.
-AudioClipPtr Boost()
+Recipe Boost()
 {
-    Noise noise(61);
-    Biquad rush = Biquad::BandPass(1800.f, 0.7f, Rate), rumble = Biquad::LowPass(220.f, 0.8f, Rate),
-           hiss = Biquad::HighPass(5000.f, 0.7f, Rate);
     const float length = 1.2f, overlap = 0.1f;
-    std::vector<float> s = Render(length + overlap, [&](float t) {
-        const float n = noise.Next();
-        const float swell = 1.f + 0.2f * std::sin(TwoPi * (5.f / length) * t);
-        return (rush.Process(n) * swell + 1.2f * rumble.Process(n) + 0.3f * hiss.Process(n));
-    });
-    dsp::SeamlessLoop(s, Frames(overlap));
-    return Clip("boost", std::move(s), 0.6f);
+    return {"boost", LoopFrames(length, overlap), [=] {
+        Noise noise(61);
+        Biquad rush = Biquad::BandPass(1800.f, 0.7f, Rate), rumble = Biquad::LowPass(220.f, 0.8f, Rate),
+               hiss = Biquad::HighPass(5000.f, 0.7f, Rate);
+        std::vector<float> s = Render(length + overlap, [&](float t) {
+            const float n = noise.Next();
+            const float swell = 1.f + 0.2f * std::sin(TwoPi * (5.f / length) * t);
+            return (rush.Process(n) * swell + 1.2f * rumble.Process(n) + 0.3f * hiss.Process(n));
+        });
+        dsp::SeamlessLoop(s, Frames(overlap));
+        return Normalized(std::move(s), 0.6f);
+    }};
 }
 
 // Tyre squeal: a wavering tone around 900 Hz over band-passed hiss, looping. The
 // waver uses whole-hertz rates so one second repeats exactly.
-AudioClipPtr Squeal()
+Recipe Squeal()
 {
-    Noise noise(67);
-    Biquad band = Biquad::BandPass(1200.f, 2.f, Rate);
     const float length = 1.f, overlap = 0.05f;
-    std::vector<float> s = Render(length + overlap, [&](float t) {
-        float x = 0.f;
-        for (auto [k, a] : {std::pair{1.f, 1.f}, {2.f, 0.35f}, {3.1f, 0.15f}}) {
-            // phase of k x (900 + 60 sin 3 Hz + 25 sin 7 Hz), integrated
-            const float phase = k * (900.f * t - 60.f / (TwoPi * 3.f) * std::cos(TwoPi * 3.f * t) -
-                                     25.f / (TwoPi * 7.f) * std::cos(TwoPi * 7.f * t));
-            x += a * std::sin(TwoPi * phase);
-        }
-        return x + 1.5f * band.Process(noise.Next());
-    });
-    dsp::SeamlessLoop(s, Frames(overlap));
-    return Clip("skid", std::move(s), 0.6f);
+    return {"skid", LoopFrames(length, overlap), [=] {
+        Noise noise(67);
+        Biquad band = Biquad::BandPass(1200.f, 2.f, Rate);
+        std::vector<float> s = Render(length + overlap, [&](float t) {
+            float x = 0.f;
+            for (auto [k, a] : {std::pair{1.f, 1.f}, {2.f, 0.35f}, {3.1f, 0.15f}}) {
+                // phase of k x (900 + 60 sin 3 Hz + 25 sin 7 Hz), integrated
+                const float phase = k * (900.f * t - 60.f / (TwoPi * 3.f) * std::cos(TwoPi * 3.f * t) -
+                                         25.f / (TwoPi * 7.f) * std::cos(TwoPi * 7.f * t));
+                x += a * std::sin(TwoPi * phase);
+            }
+            return x + 1.5f * band.Process(noise.Next());
+        });
+        dsp::SeamlessLoop(s, Frames(overlap));
+        return Normalized(std::move(s), 0.6f);
+    }};
 }
 
 struct EngineRecipe {
@@ -173,7 +203,7 @@ struct EngineRecipe {
 // One pitched engine layer: harmonics of the firing frequency (with half orders
 // for a lope) shaped by a resonance, lightly saturated, with a slow roughness.
 // A second of whole-hertz components, so the clip loops exactly.
-AudioClipPtr EngineLayer(const std::string& name, const EngineRecipe& r, float baseHz, float brighter)
+std::vector<float> EngineLayerSamples(const EngineRecipe& r, float baseHz, float brighter)
 {
     const float f0 = 2.f * std::round(baseHz / 2.f);
     struct Partial {
@@ -209,21 +239,28 @@ AudioClipPtr EngineLayer(const std::string& name, const EngineRecipe& r, float b
     });
     dsp::Normalize(s, 1.f);
     for (float& x : s) x = SoftClip(x, 1.8f);
-    return Clip(name, std::move(s), 0.8f);
+    return Normalized(std::move(s), 0.8f);
+}
+
+Recipe EngineLayer(const std::string& name, const EngineRecipe& r, float baseHz, float brighter)
+{
+    return {name, Frames(1.f), [&r, baseHz, brighter] { return EngineLayerSamples(r, baseHz, brighter); }};
 }
 
 // Intake and exhaust roar under load: band-passed noise over a low rumble, looping.
-AudioClipPtr EngineLoad()
+Recipe EngineLoad()
 {
-    Noise noise(71);
-    Biquad roar = Biquad::BandPass(450.f, 0.6f, Rate), rumble = Biquad::LowPass(150.f, 0.7f, Rate);
     const float length = 1.5f, overlap = 0.1f;
-    std::vector<float> s = Render(length + overlap, [&](float) {
-        const float n = noise.Next();
-        return roar.Process(n) + 1.5f * rumble.Process(n);
-    });
-    dsp::SeamlessLoop(s, Frames(overlap));
-    return Clip("engine_load", std::move(s), 0.7f);
+    return {"engine_load", LoopFrames(length, overlap), [=] {
+        Noise noise(71);
+        Biquad roar = Biquad::BandPass(450.f, 0.6f, Rate), rumble = Biquad::LowPass(150.f, 0.7f, Rate);
+        std::vector<float> s = Render(length + overlap, [&](float) {
+            const float n = noise.Next();
+            return roar.Process(n) + 1.5f * rumble.Process(n);
+        });
+        dsp::SeamlessLoop(s, Frames(overlap));
+        return Normalized(std::move(s), 0.7f);
+    }};
 }
 
 // A brassy note: harmonics falling off as 1/k, brighter at the start.
@@ -239,20 +276,22 @@ struct Note {
     float start, hz, length;  // s, Hz, s
 };
 
-AudioClipPtr Sting(const std::string& name, const std::vector<Note>& notes, float length)
+Recipe Sting(const std::string& name, const std::vector<Note>& notes, float length)
 {
-    return Clip(name, Render(length, [&](float t) {
-        float x = 0.f;
-        for (const Note& n : notes) {
-            const float u = t - n.start;
-            if (u < 0.f || u > n.length) continue;
-            x += Brass(n.hz, u) * Attack(u, 0.01f) * Tail(u, n.length, 0.08f);
-        }
-        return SoftClip(x * 0.5f, 1.2f) * Tail(t, length, 0.2f);
-    }), 0.8f);
+    return {name, Frames(length), [=] {
+        return Normalized(Render(length, [&](float t) {
+            float x = 0.f;
+            for (const Note& n : notes) {
+                const float u = t - n.start;
+                if (u < 0.f || u > n.length) continue;
+                x += Brass(n.hz, u) * Attack(u, 0.01f) * Tail(u, n.length, 0.08f);
+            }
+            return SoftClip(x * 0.5f, 1.2f) * Tail(t, length, 0.2f);
+        }), 0.8f);
+    }};
 }
 
-AudioClipPtr FanfareWin()
+Recipe FanfareWin()
 {
     // C5 E5 G5, then a held C major chord.
     return Sting("fanfare_win",
@@ -261,7 +300,7 @@ AudioClipPtr FanfareWin()
                  1.7f);
 }
 
-AudioClipPtr FanfareLose()
+Recipe FanfareLose()
 {
     // Falling G4 F#4 F4, down to a long E4 over a low E.
     return Sting("fanfare_lose",
@@ -301,40 +340,32 @@ const EngineVoice& HeavyEngine()
 
 std::vector<AudioClipPtr> MakeBuiltinSounds()
 {
-    // Each sound is made from nothing but its own recipe, so they are made side by
-    // side, one thread each, and come out as they would one after the other.
-    std::vector<std::function<AudioClipPtr()>> makers{Beep,
-                                                      Go,
-                                                      Click,
-                                                      [] { return Impact("impact1", 85.f, 1100.f, 520.f, 11); },
-                                                      [] { return Impact("impact2", 65.f, 800.f, 410.f, 23); },
-                                                      [] { return Impact("impact3", 110.f, 1500.f, 690.f, 37); },
-                                                      Scrape,
-                                                      Explosion,
-                                                      Boost,
-                                                      Squeal,
-                                                      EngineLoad,
-                                                      FanfareWin,
-                                                      FanfareLose};
-    static const EngineRecipe recipes[] = {{&LightEngine(), 0.8f, 0.f, 1400.f},
+    static const EngineRecipe engines[] = {{&LightEngine(), 0.8f, 0.f, 1400.f},
                                            {&MuscleEngine(), 1.05f, 0.45f, 600.f},
                                            {&HeavyEngine(), 1.25f, 0.3f, 350.f}};
-    for (const EngineRecipe& r : recipes) {
+    std::vector<Recipe> recipes{Beep(),
+                                Go(),
+                                Click(),
+                                Impact("impact1", 85.f, 1100.f, 520.f, 11),
+                                Impact("impact2", 65.f, 800.f, 410.f, 23),
+                                Impact("impact3", 110.f, 1500.f, 690.f, 37),
+                                Scrape(),
+                                Explosion(),
+                                Boost(),
+                                Squeal(),
+                                EngineLoad(),
+                                FanfareWin(),
+                                FanfareLose()};
+    for (const EngineRecipe& r : engines) {
         const std::string prefix(r.voice->name);
-        makers.push_back([&r, prefix] { return EngineLayer(prefix + "_low", r, r.voice->lowBaseHz, 0.f); });
-        makers.push_back([&r, prefix] { return EngineLayer(prefix + "_high", r, r.voice->highBaseHz, 0.25f); });
+        recipes.push_back(EngineLayer(prefix + "_low", r, r.voice->lowBaseHz, 0.f));
+        recipes.push_back(EngineLayer(prefix + "_high", r, r.voice->highBaseHz, 0.25f));
     }
-    makers.push_back([] { return EngineLayer("engine", recipes[1], MuscleEngine().lowBaseHz, 0.f); });
+    recipes.push_back(EngineLayer("engine", engines[1], MuscleEngine().lowBaseHz, 0.f));
 
     std::vector<AudioClipPtr> out;
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-    // A browser build without threads: one after the other (a thread would never start).
-    for (auto& make : makers) out.push_back(make());
-#else
-    std::vector<std::future<AudioClipPtr>> made;
-    for (auto& make : makers) made.push_back(std::async(std::launch::async, make));
-    for (auto& clip : made) out.push_back(clip.get());
-#endif
+    for (Recipe& r : recipes)
+        out.push_back(AudioClip::MadeOnFirstUse(r.name, r.frames, AudioClip::SynthRate, 1, std::move(r.make)));
     return out;
 }
 

@@ -30,7 +30,9 @@ const EngineVoice& HeavyEngine();
 // "click", bodied "impact1".."impact3", "scrape", "explosion", the looping "boost"
 // whoosh, "skid" (tyre squeal, looping), the engine layers of the three engine
 // kinds with "engine_load" (intake and exhaust roar) and "engine" (the muscle low
-// layer), and the outcome stings "fanfare_win" and "fanfare_lose".
+// layer), and the outcome stings "fanfare_win" and "fanfare_lose". Each clip knows
+// its length at once and makes its samples at first use (AudioClip::MakeNow makes
+// them all, side by side).
 std::vector<AudioClipPtr> MakeBuiltinSounds();
 
 }  // namespace wl

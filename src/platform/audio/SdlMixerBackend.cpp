@@ -241,6 +241,7 @@ void SdlMixerBackend::ApplyPlacement(const Voice& v)
 VoiceId SdlMixerBackend::Play(const AudioClipPtr& clip, const VoiceParams& params)
 {
     if (!clip) return 0;
+    clip->samples();  // made here if not yet, never on the mixing thread
     const VoiceId id = NextVoiceId();
     Voice& v = voices_[id];
     v.id = id;
