@@ -9,6 +9,7 @@
 #include "platform/core/Settings.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
+#include "platform/render/Screen.h"
 #include "platform/ui/UISystem.h"
 #include "flags/StaticVars.h"
 #include "scenes/TrackScene.h"
@@ -42,6 +43,7 @@ static void RaceSixtySecondsSevenOpponents(benchmark::State& state)
 {
     const auto data = bench::UseBuiltGame("wreckline-bench-race-sim");
     AudioBackend::Install(std::make_unique<SilentAudioBackend>(false));  // as a headless run: nobody listens
+    Screen::SetSeen(false);                                              // nor watches
     const TrackDefinition track = LoadTrackById(1);
     TrackSceneOptions options;
     options.opponents = 7;

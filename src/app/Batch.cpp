@@ -8,6 +8,7 @@
 #include "platform/core/Paths.h"
 #include "platform/core/Random.h"
 #include "platform/core/Settings.h"
+#include "platform/render/Screen.h"
 #include "samples/DriverProfile.h"
 #include "scenes/SceneList.h"
 #include "scenes/TrackSceneRace.h"
@@ -141,6 +142,7 @@ std::string RunOne(const RaceSetup& setup, const std::filesystem::path& assets, 
     Settings::Open(data / Settings::kFileName);
     VolumeOptions::Apply();
     AudioBackend::Install(std::make_unique<SilentAudioBackend>(false));  // nobody listens
+    Screen::SetSeen(false);                                              // nor watches
     Random::InitState(setup.seed.value_or(0));
     RegisterAllScenes();
     try {

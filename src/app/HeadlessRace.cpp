@@ -1,5 +1,6 @@
 #include "app/HeadlessRace.h"
 
+#include "platform/render/Screen.h"
 #include "scenes/TrackCatalogue.h"
 #include "scenes/TrackSceneRace.h"
 
@@ -50,6 +51,7 @@ const TrackDefinition* TrackNamed(const std::string& track, int& failure)
 
 int RunHeadlessRace(const CommandLine& options)
 {
+    Screen::SetSeen(false);  // nobody watches: no effects that only make the picture
     RaceSetup setup;
     int failure = 0;
     const TrackDefinition* track = TrackNamed(options.race, failure);

@@ -5,6 +5,7 @@
 #include "platform/core/Scene.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/render/Screen.h"
 
 #include <algorithm>
 
@@ -36,7 +37,7 @@ void DamageSound::OnCollisionEnter(const Collision& collision)
         source->pitch = 1.1f - 0.2f * strength;
         source->Play();
     }
-    if (UseParticles && Smoke && !collision.contacts.empty()) {
+    if (UseParticles && Smoke && !collision.contacts.empty() && Screen::seen()) {
         const ContactPoint& contact = collision.contacts.front();
         const Quat onNormal = math::FromToRotation(math::Up, contact.normal);
         scene().Instantiate(Smoke, contact.point, onNormal);
@@ -56,7 +57,7 @@ void DamageSound::OnCollisionStay(const Collision& collision)
         ScrapeSource->loop = false;
         ScrapeSource->Play();
     }
-    if (!Sparks || collision.contacts.empty()) return;
+    if (!Sparks || collision.contacts.empty() || !Screen::seen()) return;
     const Vec3 velocity = rigid ? rigid->velocity() : Vec3(0.f);
     const Quat orientation = glm::length(velocity) > 1e-5f ? math::FromToRotation(Vec3(0.f, 0.f, -1.f), velocity)
                                                            : Quat(1.f, 0.f, 0.f, 0.f);

@@ -12,7 +12,8 @@ class RigidBody;
 
 // Contact feedback of a car: an impact sound and a smoke puff when a collision
 // begins, a scrape sound and sparks while it continues, silence when it ends. It
-// changes no health. The sounds are as loud as the contact is hard.
+// changes no health. The sounds are as loud as the contact is hard. Smoke, sparks
+// and debris are spawned only where the frames are seen (Screen::seen).
 class DamageSound : public Component {
 public:
     AudioSource* source = nullptr;        // plays the impact sounds

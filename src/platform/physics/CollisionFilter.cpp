@@ -4,6 +4,13 @@
 #include "platform/physics/PhysicsWorldImpl.h"
 #include "platform/physics/RigidBody.h"
 
+#include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
+#include <BulletCollision/CollisionDispatch/btEmptyCollisionAlgorithm.h>
+#include <BulletCollision/CollisionShapes/btTriangleShape.h>
+
+#include <algorithm>
+#include <cmath>
+
 namespace wl {
 
 namespace {
@@ -28,6 +35,27 @@ RigidBody* BodyOf(const btCollisionObject* object)
     const PhysicsLink* link = LinkOf(object);
     if (!link) return nullptr;
     return link->body ? link->body : link->collider->attachedRigidbody();
+}
+
+bool BoxClearOfTriangle(const btVector3& h, const btTransform& boxPose, const btVector3 (&triangle)[3], float distance)
+{
+    const btMatrix3x3& axes = boxPose.getBasis();
+    const btVector3& centre = boxPose.getOrigin();
+    // Gap between the box's and the triangle's projections on a unit axis.
+    auto gap = [&](const btVector3& n) {
+        const float c = n.dot(centre);
+        const float r = h.x() * std::fabs(n.dot(axes.getColumn(0))) + h.y() * std::fabs(n.dot(axes.getColumn(1))) +
+                        h.z() * std::fabs(n.dot(axes.getColumn(2)));
+        const float t0 = n.dot(triangle[0]), t1 = n.dot(triangle[1]), t2 = n.dot(triangle[2]);
+        const float lo = std::min({t0, t1, t2}), hi = std::max({t0, t1, t2});
+        return std::max(lo - (c + r), (c - r) - hi);
+    };
+    btVector3 normal = (triangle[1] - triangle[0]).cross(triangle[2] - triangle[0]);
+    const float length = normal.length();
+    if (length > 1e-12f && gap(normal / length) > distance) return true;
+    for (int i = 0; i < 3; ++i)
+        if (gap(axes.getColumn(i)) > distance) return true;
+    return false;
 }
 
 bool ObjectsMayCollide(const btCollisionObject* a, const btCollisionObject* b)
@@ -61,6 +89,38 @@ bool LayerPairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroad
 bool LayerDispatcher::needsCollision(const btCollisionObject* body0, const btCollisionObject* body1)
 {
     return btCollisionDispatcher::needsCollision(body0, body1) && ObjectsMayCollide(body0, body1);
+}
+
+btCollisionAlgorithm* LayerDispatcher::findAlgorithm(const btCollisionObjectWrapper* body0Wrap,
+                                                     const btCollisionObjectWrapper* body1Wrap,
+                                                     btPersistentManifold* sharedManifold,
+                                                     ebtDispatcherQueryType queryType)
+{
+    // A mesh hands its triangles to the box one by one, with the pair's manifold.
+    // Bullet's closest-point search adds a contact only within the margins of both
+    // shapes (twice over) and the manifold's breaking distance of each other; a
+    // triangle beyond that, with room to spare for rounding, adds none, so its
+    // search can be left out without changing a thing.
+    const btCollisionShape* shape0 = body0Wrap->getCollisionShape();
+    const btCollisionShape* shape1 = body1Wrap->getCollisionShape();
+    if (queryType == BT_CONTACT_POINT_ALGORITHMS && sharedManifold &&
+        shape0->getShapeType() == BOX_SHAPE_PROXYTYPE && shape1->getShapeType() == TRIANGLE_SHAPE_PROXYTYPE) {
+        constexpr float kRoundingRoom = 0.01f;  // m
+        const auto* box = static_cast<const btBoxShape*>(shape0);
+        const auto* triangle = static_cast<const btTriangleShape*>(shape1);
+        const btTransform& meshPose = body1Wrap->getWorldTransform();
+        const btVector3 corners[3] = {meshPose * triangle->m_vertices1[0], meshPose * triangle->m_vertices1[1],
+                                      meshPose * triangle->m_vertices1[2]};
+        const float reach = 2.f * (box->getMargin() + triangle->getMargin()) +
+                            sharedManifold->getContactBreakingThreshold() + kRoundingRoom;
+        if (BoxClearOfTriangle(box->getHalfExtentsWithoutMargin(), body0Wrap->getWorldTransform(), corners, reach)) {
+            btCollisionAlgorithmConstructionInfo info;
+            info.m_dispatcher1 = this;
+            info.m_manifold = sharedManifold;
+            return new (allocateCollisionAlgorithm(sizeof(btEmptyAlgorithm))) btEmptyAlgorithm(info);
+        }
+    }
+    return btCollisionDispatcher::findAlgorithm(body0Wrap, body1Wrap, sharedManifold, queryType);
 }
 
 }  // namespace wl

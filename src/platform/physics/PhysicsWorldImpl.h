@@ -27,12 +27,23 @@ public:
 };
 
 // Re-checks the filter for every pair each step, so layer and trigger changes apply to
-// pairs that already overlap.
+// pairs that already overlap. A box meets a mesh triangle by triangle; a triangle
+// plainly too far from the box for any contact gets no closest-point search.
 class LayerDispatcher final : public btCollisionDispatcher {
 public:
     using btCollisionDispatcher::btCollisionDispatcher;
     bool needsCollision(const btCollisionObject* body0, const btCollisionObject* body1) override;
+    btCollisionAlgorithm* findAlgorithm(const btCollisionObjectWrapper* body0Wrap,
+                                        const btCollisionObjectWrapper* body1Wrap,
+                                        btPersistentManifold* sharedManifold,
+                                        ebtDispatcherQueryType queryType) override;
 };
+
+// Whether a box's core (without its margin) and a triangle lie farther apart than
+// `distance` along the triangle's normal or one of the box's axes: a lower bound of
+// their true distance, so a box said apart from a triangle truly is.
+bool BoxClearOfTriangle(const btVector3& halfExtents, const btTransform& boxPose, const btVector3 (&triangle)[3],
+                        float distance);
 
 struct PhysicsWorld::Impl {
     explicit Impl(PhysicsWorld& owner);

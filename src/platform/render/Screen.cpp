@@ -11,6 +11,7 @@ struct ScreenState {
     int width = 1280;   // px
     int height = 720;   // px
     bool fullScreen = false;
+    bool seen = true;
 };
 ScreenState& S() { return Engine::Current().Get<ScreenState>(); }
 }  // namespace
@@ -26,5 +27,9 @@ void Screen::SetSize(int width, int height)
 }
 
 void Screen::SetFullScreenFlag(bool value) { S().fullScreen = value; }
+
+bool Screen::seen() { return S().seen; }
+
+void Screen::SetSeen(bool seen) { S().seen = seen; }
 
 }  // namespace wl

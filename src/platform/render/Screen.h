@@ -11,10 +11,14 @@ public:
     static int height();
     static float aspect() { return static_cast<float>(width()) / static_cast<float>(height()); }
     static bool fullScreen();
+    // Whether anyone sees the frames. A headless race's aren't seen: what only makes
+    // the picture (particle effects) is then left out. Seen unless said otherwise.
+    static bool seen();
 
     // Window side (and headless --size).
     static void SetSize(int width, int height);
     static void SetFullScreenFlag(bool value);
+    static void SetSeen(bool seen);
 };
 
 }  // namespace wl

@@ -3,6 +3,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/render/ParticleRenderer.h"
+#include "platform/render/Screen.h"
 
 #include <algorithm>
 #include <cmath>
@@ -39,7 +40,8 @@ void ParticleSystem::Clear()
 
 void ParticleSystem::Emit(int count)
 {
-    if (count <= 0) return;
+    // Unseen frames: the effect keeps its clock and cycles but has nothing to show.
+    if (count <= 0 || !Screen::seen()) return;
     const Quat toAxis = math::FromToRotation(math::Forward, shape.axis);  // the same for the whole burst
     for (int i = 0; i < count && particleCount() < main.maxParticles; ++i) EmitOne(toAxis);
 }
