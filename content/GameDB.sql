@@ -72,9 +72,9 @@ CREATE TABLE Ranking (
     Score    INTEGER NOT NULL DEFAULT 0
 );
 
--- Starting balance: enough for the first track upgrade after a couple of races,
--- not enough for a second car yet. A good race pays about 10000.
-INSERT INTO users (Id, Credits) VALUES (1, 3000);
+-- Starting balance: none. The cheapest item costs more than one good race pays,
+-- so the first purchase comes after the second or third race.
+INSERT INTO users (Id, Credits) VALUES (1, 0);
 
 -- Prices: content/economy.json holds them, with the unlock rules and the reward
 -- of each track; the game writes its prices over these at every start, so they
@@ -92,11 +92,11 @@ INSERT INTO users (Id, Credits) VALUES (1, 3000);
 --   6  Nightfang      locked
 INSERT INTO cars (Id, Name, Cost, Bought) VALUES
     (1, 'Rustler',          0, 1),
-    (2, 'Hornet',        8000, 0),
+    (2, 'Hornet',       14000, 0),
     (3, 'Juggernaut',   18000, 0),
-    (4, 'Ironclad GT',  30000, 2),
-    (5, 'Viper Strike', 45000, 2),
-    (6, 'Nightfang',    70000, 2);
+    (4, 'Ironclad GT',  22000, 2),
+    (5, 'Viper Strike', 25000, 2),
+    (6, 'Nightfang',    28000, 2);
 
 -- Tracks, in drop-down order; each has its own race scene.
 --   Id Name              Bought
@@ -106,8 +106,8 @@ INSERT INTO cars (Id, Name, Cost, Bought) VALUES
 --   4  Scrapyard Sprint  no      tight turns between wreck stacks
 INSERT INTO tracks (Id, Name, Bought, Cost) VALUES
     (1, 'Dockyard Loop',    1,     0),
-    (2, 'Quarry Run',       0, 10000),
-    (3, 'Neon Overpass',    0, 20000),
-    (4, 'Scrapyard Sprint', 0, 32000);
+    (2, 'Quarry Run',       0, 13000),
+    (3, 'Neon Overpass',    0, 16000),
+    (4, 'Scrapyard Sprint', 0, 20000);
 
 COMMIT;

@@ -63,7 +63,7 @@ TEST_F(Content, StartingCatalogueIsPlayable)
     SQLite::Database db(file, SQLite::OPEN_READONLY);
     EXPECT_EQ(db.execAndGet("SELECT count(*) FROM users").getInt(), 1);
     EXPECT_EQ(db.execAndGet("SELECT Id FROM users").getInt(), 1);
-    EXPECT_GT(db.execAndGet("SELECT Credits FROM users").getInt(), 0);
+    EXPECT_GE(db.execAndGet("SELECT Credits FROM users").getInt(), 0);
     EXPECT_EQ(db.execAndGet("SELECT count(*) FROM results").getInt(), 0);
 
     std::map<int, int> carStates;

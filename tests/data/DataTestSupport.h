@@ -95,13 +95,18 @@ private:
 };
 
 // A game installation in a temp folder: <tmp>/game holds StreamingAssets (and, for
-// Android, assets/) with the packaged databases; <tmp>/data is the data folder.
+// Android, assets/) with the packaged databases (on the test catalogue) and the
+// economy file; <tmp>/data is the data folder.
 class DataFolders {
 public:
     DataFolders()
     {
         AssetReader::ResetForTesting();
         BuildDatabaseFromSource(packaged("GameDB.sqlite"), "GameDB.sql");
+        SQLite::Database(packaged("GameDB.sqlite"), SQLite::OPEN_READWRITE).exec(kTestCatalogue);
+        // The economy the start-up prices the catalogue from.
+        fs::create_directories(game() / "StreamingAssets" / "content");
+        fs::copy_file(SourceFolder() / "content" / "economy.json", game() / "StreamingAssets" / "content" / "economy.json");
         BuildDatabaseFromSource(packaged("RankingDB.sqlite"), "RankingDB.sql");
         fs::create_directories(game() / "assets");
         fs::copy_file(packaged("GameDB.sqlite"), game() / "assets" / "GameDB.sqlite");

@@ -105,8 +105,7 @@ TEST_F(EconomyContent, TheGaragesLocksFollowTheFilesUnlockRules)
     ASSERT_TRUE(UIOf(garage).Select("CarDropdown", 0));
     ASSERT_TRUE(UIOf(garage).Select("CarDropdown", 3));
     EXPECT_EQ(folders.QueryInt("SELECT Bought FROM cars WHERE Id = 4"), 0);
-    const Economy economy = LoadEconomy(DefaultEconomyFile());
-    EXPECT_EQ(text("CarPrice"), "Price: " + std::to_string(economy.Car("Ironclad GT")->price));
+    EXPECT_EQ(text("CarPrice"), "Price: " + std::to_string(folders.QueryInt("SELECT Cost FROM cars WHERE Id = 4")));
 }
 
 TEST_F(EconomyContent, StartUpBringsAnOlderDatabaseToTheFilesPricesAndKeepsEverythingElse)

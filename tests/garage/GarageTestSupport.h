@@ -1,6 +1,6 @@
 #pragma once
 // A game installation in a temp folder for the garage tests: the packaged game
-// database built from content/GameDB.sql, a data folder, stored settings in memory,
+// database built from content/GameDB.sql on the test catalogue, a data folder, stored settings in memory,
 // and a headless scene holding the data store.
 #include "support/TestSupport.h"
 
@@ -29,6 +29,7 @@ public:
         if (!ReadWholeFile(SourceFolder() / "content" / "GameDB.sql", sql))
             throw std::runtime_error("content/GameDB.sql is missing");
         SQLite::Database(packaged, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE).exec(sql);
+        SQLite::Database(packaged, SQLite::OPEN_READWRITE).exec(kTestCatalogue);
         // The game data the scenes read: cars, tracks and the economy.
         const fs::path content = packaged.parent_path() / "content";
         fs::create_directories(content);

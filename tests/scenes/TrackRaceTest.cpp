@@ -3,6 +3,7 @@
 // time, and the opponents driving the route to the finish line.
 #include "RaceEnvironment.h"
 
+#include "data/Economy.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
@@ -15,6 +16,7 @@
 #include "race/FinishLine.h"
 #include "race/RaceComplete.h"
 #include "scenes/SceneList.h"
+#include "scenes/TrackCatalogue.h"
 #include "scenes/TrackScene.h"
 #include "scenes/TrackSceneRace.h"
 #include "vehicles/CarController.h"
@@ -75,9 +77,13 @@ TEST(TrackRace, TheAutopilotFinishesEveryTrackAndTheRaceIsPaidAndStored)
         EXPECT_GT(r.gameTime, 3.0 + 38.0);
         EXPECT_LT(r.gameTime, 3.0 + 60.0);
         const int finalTime = RaceComplete::RoundTime(r.timeRemaining);
-        EXPECT_EQ(r.reward, finalTime * 200 + r.health * 100 + r.destroyed * 1000);
+        // Paid by the track's own factors of the economy file.
+        const RewardFactors f = LoadEconomy(DefaultEconomyFile()).Reward(CatalogueTrack(id).name);
+        EXPECT_EQ(r.reward, finalTime * f.timeCredits + r.health * f.healthCredits + r.destroyed * f.opponentsCredits);
         EXPECT_EQ(r.balance, Balance(env.data));
-        EXPECT_EQ(r.balance - r.reward, 3000);  // the starting balance of a fresh database
+        SQLite::Database packaged((test::BuiltAssetsFolder() / "GameDB.sqlite").string(), SQLite::OPEN_READONLY);
+        EXPECT_EQ(r.balance - r.reward, packaged.execAndGet("SELECT Credits FROM users").getInt())
+            << "the starting balance of a fresh database";
 
         const auto rows = StoredResults(env.data);
         ASSERT_EQ(rows.size(), 1u);

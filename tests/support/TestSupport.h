@@ -41,6 +41,14 @@ private:
     std::unique_ptr<Scene> scene_;
 };
 
+// The balance and prices the store and garage tests start from, whatever the shipped
+// economy is tuned to: run on a packaged game database built from content/GameDB.sql.
+inline constexpr const char* kTestCatalogue =
+    "UPDATE users SET Credits = 3000;"
+    "UPDATE cars SET Cost = CASE Id WHEN 1 THEN 0 WHEN 2 THEN 8000 WHEN 3 THEN 18000 WHEN 4 THEN 30000 "
+    "WHEN 5 THEN 45000 ELSE 70000 END;"
+    "UPDATE tracks SET Cost = CASE Id WHEN 1 THEN 0 WHEN 2 THEN 10000 WHEN 3 THEN 20000 ELSE 32000 END;";
+
 // Folder of the packaged assets the build made (StreamingAssets beside the game).
 std::filesystem::path BuiltAssetsFolder();
 std::filesystem::path SourceFolder();
