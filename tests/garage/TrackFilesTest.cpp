@@ -1,4 +1,5 @@
 // A track is one file in content/tracks: it races, and the garage lists and sells it.
+#include "data/Economy.h"
 #include "garage/GarageTestSupport.h"
 #include "platform/core/SceneManager.h"
 #include "platform/ui/Text.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <fstream>
 
 using namespace wl;
@@ -49,15 +51,20 @@ TEST(TrackFiles, AFifthTrackFileGoesOnSaleInTheGarageOfADatabasePlacedBeforeIt)
     fifth["scene"] = "Track5";
     std::ofstream(tracks / "track5.json") << fifth.dump(1);
 
+    const Economy economy = LoadEconomy(DefaultEconomyFile());
+    int32_t dearest = 0;
+    for (const TrackOffer& t : economy.tracks) dearest = std::max(dearest, t.price);
+    const std::string fifthRow = "select count(*) from tracks where Id = 5 and Name = 'Fifth Loop' and Cost = " + std::to_string(dearest);
+
     RegisterAllScenes();
     for (int start = 0; start < 2; ++start) {  // a second start adds nothing
         SCOPED_TRACE(start);
         ASSERT_TRUE(SceneManager::LoadSceneNow("Boot"));
         ASSERT_TRUE(ReachScene("Garage"));
         EXPECT_EQ(folders.QueryInt("select count(*) from tracks"), 5);
-        EXPECT_EQ(folders.QueryInt("select count(*) from tracks where Id = 5 and Name = 'Fifth Loop' and Cost = 32000"), 1);
+        EXPECT_EQ(folders.QueryInt(fifthRow), 1);
         EXPECT_EQ(folders.QueryInt("select Bought from tracks where Id = 2"), 1);
-        EXPECT_EQ(folders.QueryInt("select Cost from tracks where Id = 2"), 10000);  // economy.json prices it
+        EXPECT_EQ(folders.QueryInt("select Cost from tracks where Id = 2"), economy.Track("Quarry Run")->price);
     }
     EXPECT_EQ(folders.QueryInt("select Credits from users"), 40000);
 
@@ -65,10 +72,10 @@ TEST(TrackFiles, AFifthTrackFileGoesOnSaleInTheGarageOfADatabasePlacedBeforeIt)
     UISystem& ui = UIOf(*SceneManager::ActiveScene());
     ASSERT_TRUE(ui.Select("TrackDropdown", 4));
     EXPECT_EQ(TextOf("BtnStartText"), "Go to Fifth Loop");
-    EXPECT_EQ(TextOf("TrackPrice"), "Price: 32000");
+    EXPECT_EQ(TextOf("TrackPrice"), "Price: " + std::to_string(dearest));
     ASSERT_TRUE(ui.Click("BtnBuyTrack"));
     EXPECT_EQ(folders.QueryInt("select Bought from tracks where Id = 5"), 1);
-    EXPECT_EQ(folders.QueryInt("select Credits from users"), 8000);
+    EXPECT_EQ(folders.QueryInt("select Credits from users"), 40000 - dearest);
     ASSERT_TRUE(ui.Click("BtnStartRace"));
     EXPECT_TRUE(ReachScene("Track5"));
 }
