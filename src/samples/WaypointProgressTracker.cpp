@@ -9,12 +9,21 @@
 #include "vehicles/CarController.h"
 #include "vehicles/SpeedType.h"
 
+#include <cmath>
+
 namespace wl {
+
+namespace {
+constexpr float kAlongside = 3.f;  // m behind this car's middle that a car still counts as alongside
+}  // namespace
 
 void WaypointProgressTracker::Start()
 {
     if (aggression > 0.f && !rival)
         if (GameObject* player = scene().FindWithTag("Player")) rival = &player->transform();
+    for (GameObject* car : scene().FindGameObjectsWithTag("Enemy"))
+        if (car != &gameObject() && car->GetComponent<CarController>()) traffic.push_back(&car->transform());
+    for (GameObject* o : scene().FindGameObjectsWithTag("Obstacle")) obstacles.push_back(&o->transform());
     if (!circuit || circuit->empty()) return;
     progressDistance = circuit->ClosestDistance(transform().position());
     lastPosition_ = transform().position();
@@ -58,6 +67,51 @@ float WaypointProgressTracker::RivalOffset() const
     return math::Clamp(rivalLine * std::min(1.f, pull * 1.5f), -laneLimit, laneLimit);
 }
 
+bool WaypointProgressTracker::ObstacleOn(float line, float from, float to) const
+{
+    const Vec3 here = transform().position();
+    for (const Transform* o : obstacles) {
+        const Vec3 there = o->position();
+        if (glm::distance(there, here) > to - from + 10.f) continue;
+        const float s = circuit->FollowProgress(0.5f * (from + to), there, 0.5f * (to - from) + 5.f);
+        if (s < from || s > to) continue;
+        if (std::fabs(circuit->LateralOffset(there, s) - line) < passingGap) return true;
+    }
+    return false;
+}
+
+float WaypointProgressTracker::PastTraffic(float wanted) const
+{
+    const Vec3 here = transform().position();
+    const float mine = circuit->LateralOffset(here, progressDistance);
+    float line = wanted, nearest = INFINITY;
+    for (const Transform* car : traffic) {
+        if (!car->gameObject().activeInHierarchy()) continue;
+        const Vec3 there = car->position();
+        if (glm::distance(there, here) > trafficRange + 5.f) continue;
+        const float s = circuit->FollowProgress(progressDistance + trafficRange * 0.5f, there, trafficRange);
+        const float along = s - progressDistance;
+        // Alongside (its nose level with this car's middle or ahead) up to the range ahead.
+        if (along <= -kAlongside || along >= trafficRange || std::fabs(along) >= nearest) continue;
+        const float lateral = circuit->LateralOffset(there, s);
+        if (std::fabs(lateral - wanted) >= passingGap) continue;  // not in the way
+        const float passFrom = progressDistance, passTo = s + trafficRange;
+        auto room = [&](float side) {
+            const float beside = lateral + side * passingGap;
+            return std::fabs(beside) <= laneLimit && !ObstacleOn(beside, passFrom, passTo);
+        };
+        // Keep to the side this car is on already; the other one if that has no room.
+        float side = mine >= lateral ? 1.f : -1.f;
+        if (!room(side)) side = -side;
+        if (!room(side)) continue;  // no room: follow it
+        nearest = std::fabs(along);
+        // Fully beside it from half the range on, easing in from the range's end.
+        const float closeness = std::min(1.f, 2.f * (1.f - std::max(along, 0.f) / trafficRange));
+        line = wanted + (lateral + side * passingGap - wanted) * closeness;
+    }
+    return line;
+}
+
 void WaypointProgressTracker::UpdateTarget()
 {
     if (!circuit || circuit->empty()) return;
@@ -68,7 +122,7 @@ void WaypointProgressTracker::UpdateTarget()
     if (!target) return;
     const float targetDistance = progressDistance + LookAhead();
     const WaypointCircuit::RoutePoint p = circuit->GetRoutePoint(targetDistance);
-    target->SetPosition(p.position + circuit->GetRouteRight(targetDistance) * RivalOffset());
+    target->SetPosition(p.position + circuit->GetRouteRight(targetDistance) * PastTraffic(RivalOffset()));
     target->SetRotation(math::LookRotation(p.direction));
 }
 

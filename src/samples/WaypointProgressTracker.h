@@ -3,6 +3,7 @@
 #include "platform/core/Math.h"
 
 #include <memory>
+#include <vector>
 
 namespace wl {
 
@@ -35,6 +36,13 @@ public:
     float aggression = 0.f;       // 0..1, share of the way onto the rival's line at close range
     float rivalRange = 30.f;      // m, nearer than this the rival pulls the target
     float laneLimit = 5.f;        // m from the centre line the target may move out to
+    // The rest of the field: a car alongside or close ahead on the line this car is
+    // aiming for is kept a car's width off, on the side with room, so the pack
+    // neither closes in on itself side by side nor runs into its own back.
+    std::vector<Transform*> traffic;  // the other opponents, found by the tag "Enemy" at start
+    std::vector<Transform*> obstacles;  // found by the tag "Obstacle" at start: no passing into them
+    float trafficRange = 15.f;        // m ahead along the route within which a car is in the way
+    float passingGap = 3.f;           // m between the lines of two cars side by side
 
     float progressDistance = 0.f;  // m along the route of the car's progress point
     float speed = 0.f;             // m/s, the car's speed from its movement
@@ -49,6 +57,10 @@ public:
 
 private:
     float RivalOffset() const;  // m, sideways shift of the target toward the rival's line
+    // m, the line to aim for given the one wanted: beside a car in the way, else the same.
+    float PastTraffic(float wanted) const;
+    // Whether a line (m from the centre) runs into an obstacle between two distances.
+    bool ObstacleOn(float line, float from, float to) const;
 
     Vec3 lastPosition_{0.f};
     bool started_ = false;

@@ -1,6 +1,7 @@
 // Opponents race the player: near the player's car an aggressive opponent's target
 // moves across onto the player's line; far from it, or with no aggression, the
-// target stays on the racing line.
+// target stays on the racing line. Other opponents in the way are passed beside,
+// on a side clear of obstacles.
 #include "RaceEnvironment.h"
 
 #include "platform/core/GameObject.h"
@@ -45,6 +46,44 @@ TEST(Rival, AnAggressiveOpponentsTargetMovesOntoThePlayersLineOnlyWhenThePlayerI
             EXPECT_GT(lateral * c.playerLateral, 0.5f) << "the target stays off the player's side: " << lateral;
         } else {
             EXPECT_LT(std::fabs(lateral), 0.3f);
+        }
+    }
+}
+
+TEST(Rival, AnOpponentsTargetGoesBesideACarInTheWayOnTheSideClearOfObstacles)
+{
+    test::RaceEnvironment env;
+    test::SceneRunner run("Track2");
+    TrackSceneOptions options;
+    options.opponents = 2;
+    const TrackScene built = BuildTrackScene(run.scene(), LoadTrackById(2), options);
+    run.Step();
+    auto* tracker = built.opponentCars[0]->GetComponent<WaypointProgressTracker>();
+    ASSERT_NE(tracker, nullptr);
+    tracker->aggression = 0.f;  // the player plays no part here
+    const WaypointCircuit& route = *built.circuit;
+    auto* self = built.opponentCars[0]->GetComponent<RigidBody>();
+    auto* other = built.opponentCars[1]->GetComponent<RigidBody>();
+
+    // Track 2 has a rock at 359 m, 5 m right of the centre line.
+    struct Case {
+        float selfS, otherAhead, otherLateral;
+        int side;  // where the target goes: -1 left, 0 stays on the line, +1 right
+    };
+    for (const Case c : {Case{100.f, 8.f, 0.5f, -1}, Case{100.f, 8.f, -0.5f, 1}, Case{100.f, 8.f, 4.5f, 0},
+                         Case{100.f, 40.f, 0.f, 0}, Case{100.f, -10.f, 0.f, 0}, Case{345.f, 8.f, -0.5f, -1}}) {
+        SCOPED_TRACE(testing::Message() << "at " << c.selfS << " m, the other car " << c.otherAhead << " m ahead, "
+                                        << c.otherLateral << " m across");
+        self->SetPosition(route.GetPlacement(c.selfS, 0.f) + Vec3(0.f, 0.4f, 0.f));
+        other->SetPosition(route.GetPlacement(c.selfS + c.otherAhead, c.otherLateral) + Vec3(0.f, 0.4f, 0.f));
+        tracker->progressDistance = c.selfS;
+        tracker->UpdateTarget();
+        const Vec3 target = tracker->target->position();
+        const float lateral = route.LateralOffset(target, route.ClosestDistance(target, c.selfS + 20.f, 40.f));
+        if (c.side == 0) {
+            EXPECT_LT(std::fabs(lateral), 0.3f);
+        } else {
+            EXPECT_GT(lateral * static_cast<float>(c.side), 2.f) << "the target is at " << lateral << " m";
         }
     }
 }
