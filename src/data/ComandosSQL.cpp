@@ -232,7 +232,7 @@ std::string Condition(V& v, const std::string& campo, const std::string& compara
 
 }  // namespace
 
-ComandosSQL::ComandosSQL() : file_(nombreDB, DatabaseFormat{}, DatabaseFile::Placement::DataFolderCopy) {}
+ComandosSQL::ComandosSQL() : db_(nombreDB, DatabaseFormat{}, DatabaseFile::Placement::DataFolderCopy) {}
 
 ComandosSQL::~ComandosSQL() = default;
 
@@ -246,28 +246,25 @@ void ComandosSQL::AbrirDB()
 {
     // The console works on its own copy in the data folder, made on first use: the
     // packaged sample stays as shipped (and an installation may be read-only).
-    rutaDB = file_.Route();
+    rutaDB = db_.Route();
     conexion = "URI=file:" + rutaDB;
     CerrarDB();
-    if (file_.NeedsCopy(rutaDB)) file_.StartCopy(rutaDB);
-    file_.EnsurePlaced(rutaDB);
-    conexionDB = file_.Open(rutaDB);
+    db_.Open(nullptr);
 }
 
 void ComandosSQL::CerrarDB()
 {
     leerDatos = nullptr;
-    comandosDB.reset();
-    conexionDB.reset();
+    db_.Close();
 }
 
 SQLite::Database& ComandosSQL::RequireConnection(const char* operation)
 {
-    if (!conexionDB) {
+    if (!db_.isOpen()) {
         throw std::runtime_error(std::string(operation) + ": no open connection to " + nombreDB +
                                  " (call AbrirDB first)");
     }
-    return *conexionDB;
+    return db_.database();
 }
 
 bool ComandosSQL::IsComparisonOperator(const std::string& op)
@@ -288,10 +285,9 @@ std::optional<std::string> ComandosSQL::OrderDirection(const std::string& orden)
 void ComandosSQL::Run(const std::string& text, const std::vector<std::string>& values,
                       RowFormat format)
 {
-    comandosDB.reset();
-    comandosDB = std::make_unique<SQLite::Statement>(*conexionDB, text);
-    for (size_t i = 0; i < values.size(); ++i) comandosDB->bind(static_cast<int>(i + 1), values[i]);
-    leerDatos = comandosDB.get();
+    SQLite::Statement& command = db_.NewCommand(text);
+    for (size_t i = 0; i < values.size(); ++i) command.bind(static_cast<int>(i + 1), values[i]);
+    leerDatos = &command;
     lastResult = TableOf(*leerDatos);
     while (leerDatos->executeStep()) {
         lastResult.rows.push_back(RowOf(*leerDatos));
@@ -401,21 +397,21 @@ bool ComandosSQL::ComandoIN(const std::string& item1, const std::string& item2, 
 
 void ComandosSQL::DELETE()
 {
-    auto& db = RequireConnection("DELETE");
+    RequireConnection("DELETE");
     lastResult = {};
     CloseAtEnd close(*this);
-    comandosDB = std::make_unique<SQLite::Statement>(db, "delete from media_types where MediaTypeId = 11");
-    comandosDB->exec();
+    SQLite::Statement& command = db_.NewCommand("delete from media_types where MediaTypeId = 11");
+    command.exec();
 }
 
 int64_t ComandosSQL::FuncCOUNT()
 {
-    auto& db = RequireConnection("FuncCOUNT");
+    RequireConnection("FuncCOUNT");
     CloseAtEnd close(*this);
-    comandosDB = std::make_unique<SQLite::Statement>(db, "SELECT count(*) FROM customers where Country = \"Canada\"");
+    SQLite::Statement& command = db_.NewCommand("SELECT count(*) FROM customers where Country = \"Canada\"");
     int64_t count = 0;
-    lastResult = TableOf(*comandosDB);
-    if (comandosDB->executeStep()) count = comandosDB->getColumn(0).getInt64();
+    lastResult = TableOf(command);
+    if (command.executeStep()) count = command.getColumn(0).getInt64();
     lastResult.rows.push_back({std::to_string(count)});
     Log::Info(std::to_string(count));
     return count;
@@ -423,12 +419,12 @@ int64_t ComandosSQL::FuncCOUNT()
 
 double ComandosSQL::FuncAVG()
 {
-    auto& db = RequireConnection("FuncAVG");
+    RequireConnection("FuncAVG");
     CloseAtEnd close(*this);
-    comandosDB = std::make_unique<SQLite::Statement>(db, "select avg (total) from invoices");
+    SQLite::Statement& command = db_.NewCommand("select avg (total) from invoices");
     double average = 0.0;
-    lastResult = TableOf(*comandosDB);
-    if (comandosDB->executeStep()) average = comandosDB->getColumn(0).getDouble();
+    lastResult = TableOf(command);
+    if (command.executeStep()) average = command.getColumn(0).getDouble();
     lastResult.rows.push_back({FormatDouble(average)});
     Log::Info(FormatDouble(average));
     return average;
@@ -436,12 +432,12 @@ double ComandosSQL::FuncAVG()
 
 void ComandosSQL::INSERT(const std::string& dato)
 {
-    auto& db = RequireConnection("INSERT");
+    RequireConnection("INSERT");
     CloseAtEnd close(*this);
     lastResult = {};
-    comandosDB = std::make_unique<SQLite::Statement>(db, "insert into media_types(Name) values(?)");
-    comandosDB->bind(1, dato);
-    comandosDB->exec();
+    SQLite::Statement& command = db_.NewCommand("insert into media_types(Name) values(?)");
+    command.bind(1, dato);
+    command.exec();
 }
 
 }  // namespace wl

@@ -1,5 +1,5 @@
 #pragma once
-#include "data/DatabaseFile.h"
+#include "data/DatabaseConnection.h"
 #include "platform/core/Component.h"
 
 #include <cstdint>
@@ -30,7 +30,7 @@ public:
 
     void AbrirDB();
     void CerrarDB();
-    bool connectionOpen() const { return conexionDB != nullptr; }
+    bool connectionOpen() const { return db_.isOpen(); }
 
     // Builders: run on the open connection and leave it (and the command) open.
     // Each returns false when it rejected its arguments and ran nothing.
@@ -80,10 +80,8 @@ private:
     void Run(const std::string& text, const std::vector<std::string>& values, RowFormat format);
     SQLite::Database& RequireConnection(const char* operation);
 
-    std::unique_ptr<SQLite::Database> conexionDB;
-    std::unique_ptr<SQLite::Statement> comandosDB;
-    SQLite::Statement* leerDatos = nullptr;
-    DatabaseFile file_;
+    SQLite::Statement* leerDatos = nullptr;  // the statement whose rows are being read
+    DatabaseConnection db_;                  // the open connection and the last command
 };
 
 }  // namespace wl

@@ -1,9 +1,7 @@
 #include "data/DBManager.h"
 
-#include "data/BusyRetry.h"
 #include "data/SaveFormats.h"
 
-#include "platform/core/AssetReader.h"
 #include "platform/core/Log.h"
 
 #include <SQLiteCpp/Database.h>
@@ -23,74 +21,31 @@ std::string Quoted(int32_t value) { return "\"" + std::to_string(value) + "\""; 
 
 }  // namespace
 
-// The connection of one data operation: opened when the operation begins; reader,
-// command and connection closed when it ends, also when it ends by an error.
-class DBManager::Operation {
-public:
-    explicit Operation(DBManager& db) : db_(db) { db_.OpenDB(); }
-    ~Operation()
-    {
-        db_.readData = nullptr;
-        db_.CloseDB();
-    }
-    Operation(const Operation&) = delete;
-    Operation& operator=(const Operation&) = delete;
-
-private:
-    DBManager& db_;
-};
-
 template <class F>
 auto DBManager::Run(F&& body)
 {
-    try {
-        // A whole operation is run again while another process holds the lock: a
-        // failed attempt has rolled back its transaction, so nothing is written twice.
-        return RetryWhileBusy("", [&] {
-            Operation operation(*this);
-            return body();
-        });
-    } catch (const SQLite::Exception& e) {
-        // The connection is closed by now; say which file failed.
-        std::string what = e.what();
-        if (routeDB.empty() || what.find(routeDB) != std::string::npos) throw;
-        throw SQLite::Exception(nameDB + " (" + routeDB + "): " + what, e.getErrorCode());
-    }
+    return db_.Operation([this] { OpenDB(); },
+                         [this] {
+                             readData = nullptr;
+                             CloseDB();
+                         },
+                         std::forward<F>(body));
 }
 
-DBManager::DBManager() : file_(nameDB, GameDatabaseFormat()) {}
+DBManager::DBManager() : db_(nameDB, GameDatabaseFormat()) {}
 
 DBManager::~DBManager() = default;
 
 void DBManager::OpenDB()
 {
-    routeDB = file_.Route();
+    routeDB = db_.Route();
     connection = "URI=file:" + routeDB;
-    if (file_.NeedsCopy(routeDB)) {
-        if (isActiveAndEnabled())
-            StartCoroutine(CopyDBAndroid());
-        else
-            file_.StartCopy(routeDB);
-    }
-    // The first use waits here until a copy under way has landed.
-    file_.EnsurePlaced(routeDB);
-    connectionDB = file_.Open(routeDB);
+    db_.Open(this);
 }
 
-void DBManager::CloseDB()
-{
-    commandsDB.reset();
-    connectionDB.reset();
-}
+void DBManager::CloseDB() { db_.Close(); }
 
-Routine DBManager::CopyDBAndroid()
-{
-    auto request = file_.StartCopy(file_.Route());
-    // A named awaiter: GCC 12 destroys a temporary one holding a std::function twice.
-    WaitUntil transferred{[request] { return request->isDone(); }};
-    co_await transferred;
-    file_.FinishCopy(*request);
-}
+Routine DBManager::CopyDBAndroid() { return db_.CopyFromPackage(); }
 
 namespace {
 // The same table as in content/GameDB.sql.
@@ -104,12 +59,7 @@ void DBManager::LoadDB()
     BorrarPuntosExtra();
 }
 
-SQLite::Statement& DBManager::NewCommand(const std::string& text)
-{
-    commandsDB.reset();
-    commandsDB = std::make_unique<SQLite::Statement>(*connectionDB, text);
-    return *commandsDB;
-}
+SQLite::Statement& DBManager::NewCommand(const std::string& text) { return db_.NewCommand(text); }
 
 int32_t DBManager::ReadInteger(const std::string& text)
 {
@@ -241,7 +191,7 @@ Purchase DBManager::PurchaseItem(const char* table, int32_t id, int costColumn, 
     const bool isCar = std::string_view(table) == "cars";
     return Run([&]() -> Purchase {
         // Taken before the balance is read, so nothing can change it in between.
-        SQLite::Transaction transaction(*connectionDB, SQLite::TransactionBehavior::IMMEDIATE);
+        SQLite::Transaction transaction(db_.database(), SQLite::TransactionBehavior::IMMEDIATE);
         const auto [userId, balance] = ReadUser();
         std::optional<int32_t> cost;
         int32_t bought = 0;
@@ -264,7 +214,7 @@ Purchase DBManager::PurchaseItem(const char* table, int32_t id, int costColumn, 
         auto& own = NewCommand(std::string("UPDATE ") + table + " SET Bought = 1 WHERE Id = ?");
         own.bind(1, id);
         own.exec();
-        commandsDB.reset();
+        db_.DropCommand();
         transaction.commit();
         return {PurchaseStatus::Bought, newBalance};
     });
@@ -274,7 +224,7 @@ int32_t DBManager::AddMissingTracks(const std::vector<Track>& tracks)
 {
     if (tracks.empty()) return 0;
     return Run([&] {
-        SQLite::Transaction transaction(*connectionDB, SQLite::TransactionBehavior::IMMEDIATE);
+        SQLite::Transaction transaction(db_.database(), SQLite::TransactionBehavior::IMMEDIATE);
         int32_t added = 0;
         for (const Track& track : tracks) {
             auto& insert = NewCommand("INSERT OR IGNORE INTO tracks (Id, Name, Bought, Cost) VALUES (?, ?, ?, ?)");
@@ -288,7 +238,7 @@ int32_t DBManager::AddMissingTracks(const std::vector<Track>& tracks)
                 ++added;
             }
         }
-        commandsDB.reset();
+        db_.DropCommand();
         transaction.commit();
         return added;
     });
@@ -297,7 +247,7 @@ int32_t DBManager::AddMissingTracks(const std::vector<Track>& tracks)
 int32_t DBManager::UpdatePrices(const Economy& economy)
 {
     return Run([&] {
-        SQLite::Transaction transaction(*connectionDB, SQLite::TransactionBehavior::IMMEDIATE);
+        SQLite::Transaction transaction(db_.database(), SQLite::TransactionBehavior::IMMEDIATE);
         int32_t changed = 0;
         auto update = [&](const char* table, auto priceOf) {
             std::vector<std::pair<int32_t, std::string>> rows;
@@ -325,7 +275,7 @@ int32_t DBManager::UpdatePrices(const Economy& economy)
             const TrackOffer* track = economy.Track(name);
             return track ? std::optional(track->price) : std::nullopt;
         });
-        commandsDB.reset();
+        db_.DropCommand();
         transaction.commit();
         return changed;
     });
@@ -336,7 +286,7 @@ void DBManager::UpgradeTables()
     // Files placed before performance stages were sold have no stages table: an
     // empty one means no stage bought, and everything else in the file stays.
     NewCommand(kCreateStagesTable).exec();
-    commandsDB.reset();
+    db_.DropCommand();
 }
 
 int32_t DBManager::StagesBought(int32_t carId)
@@ -355,7 +305,7 @@ Purchase DBManager::PurchaseStage(int32_t carId, int32_t stage, int32_t cost)
 {
     return Run([&]() -> Purchase {
         UpgradeTables();
-        SQLite::Transaction transaction(*connectionDB, SQLite::TransactionBehavior::IMMEDIATE);
+        SQLite::Transaction transaction(db_.database(), SQLite::TransactionBehavior::IMMEDIATE);
         const auto [userId, balance] = ReadUser();
         auto& owned = NewCommand("SELECT count(*) FROM stages WHERE CarId = ?");
         owned.bind(1, carId);
@@ -375,7 +325,7 @@ Purchase DBManager::PurchaseStage(int32_t carId, int32_t stage, int32_t cost)
         own.bind(1, carId);
         own.bind(2, stage);
         own.exec();
-        commandsDB.reset();
+        db_.DropCommand();
         transaction.commit();
         return {PurchaseStatus::Bought, newBalance};
     });
@@ -395,7 +345,7 @@ int32_t DBManager::RecordRace(int32_t reward, int32_t userId, int32_t trackId, i
                               int32_t health, int32_t destroyedCars)
 {
     return Run([&] {
-        SQLite::Transaction transaction(*connectionDB, SQLite::TransactionBehavior::IMMEDIATE);
+        SQLite::Transaction transaction(db_.database(), SQLite::TransactionBehavior::IMMEDIATE);
         const auto [user, balance] = ReadUser();
         const auto newBalance = static_cast<int32_t>(int64_t{balance} + reward);
         auto& pay = NewCommand("UPDATE users SET Credits = ? WHERE Id = ?");
@@ -408,7 +358,7 @@ int32_t DBManager::RecordRace(int32_t reward, int32_t userId, int32_t trackId, i
         int index = 1;
         for (int32_t v : {userId, trackId, carId, timeRemaining, health, destroyedCars}) row.bind(index++, v);
         row.exec();
-        commandsDB.reset();
+        db_.DropCommand();
         transaction.commit();
         return newBalance;
     });

@@ -1,6 +1,6 @@
 #pragma once
 #include "data/Car.h"
-#include "data/DatabaseFile.h"
+#include "data/DatabaseConnection.h"
 #include "data/Economy.h"
 #include "data/Purchase.h"
 #include "data/Results.h"
@@ -88,7 +88,7 @@ public:
     void BorrarPuntos(int32_t id);
 
     // Whether a connection is open (only inside an operation).
-    bool connectionOpen() const { return connectionDB != nullptr; }
+    bool connectionOpen() const { return db_.isOpen(); }
 
     std::string routeDB;     // full path of the file, worked out at every opening
     std::string connection;  // "URI=file:" + routeDB
@@ -96,7 +96,7 @@ public:
     int32_t rankingLimit = 100;  // results kept per track by the start-up trim
 
 private:
-    class Operation;
+    // One data operation on its own connection (DatabaseConnection::Operation).
     template <class F> auto Run(F&& body);
     SQLite::Statement& NewCommand(const std::string& text);
     int32_t ReadInteger(const std::string& text);  // a one-value query, as one operation
@@ -104,10 +104,8 @@ private:
     Purchase PurchaseItem(const char* table, int32_t id, int costColumn, int boughtColumn);
     void UpgradeTables();  // inside an operation: adds the tables older files lack
 
-    std::unique_ptr<SQLite::Database> connectionDB;  // the operation's connection
-    std::unique_ptr<SQLite::Statement> commandsDB;   // the operation's statement
-    SQLite::Statement* readData = nullptr;           // the statement whose rows are being read
-    DatabaseFile file_;
+    SQLite::Statement* readData = nullptr;  // the statement whose rows are being read
+    DatabaseConnection db_;                 // the operation's connection and statement
 };
 
 }  // namespace wl

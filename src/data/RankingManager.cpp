@@ -1,9 +1,7 @@
 #include "data/RankingManager.h"
 
-#include "data/BusyRetry.h"
 #include "data/SaveFormats.h"
 
-#include "platform/core/AssetReader.h"
 #include "platform/core/Log.h"
 
 #include <SQLiteCpp/Database.h>
@@ -13,60 +11,36 @@
 
 namespace wl {
 
-// Opens the file for one operation and closes reader, command and connection when
-// the operation ends, also when it ends by an error.
-class RankingManager::Session {
-public:
-    explicit Session(RankingManager& owner) : owner_(owner) { owner_.AbrirDB(); }
-    ~Session() { owner_.CerrarDB(); }
-    Session(const Session&) = delete;
-    Session& operator=(const Session&) = delete;
+template <class F>
+auto RankingManager::Run(F&& body)
+{
+    return db_.Operation([this] { AbrirDB(); }, [this] { CerrarDB(); }, std::forward<F>(body));
+}
 
-private:
-    RankingManager& owner_;
-};
-
-RankingManager::RankingManager() : file_(nombreDB, ScoreDatabaseFormat()) {}
+RankingManager::RankingManager() : db_(nombreDB, ScoreDatabaseFormat()) {}
 
 RankingManager::~RankingManager() = default;
 
 void RankingManager::AbrirDB()
 {
-    rutaDB = file_.Route();
+    rutaDB = db_.Route();
     conexion = "URI=file:" + rutaDB;
-    if (file_.NeedsCopy(rutaDB)) {
-        if (isActiveAndEnabled())
-            StartCoroutine(CopyDBAndroid());
-        else
-            file_.StartCopy(rutaDB);
-    }
-    file_.EnsurePlaced(rutaDB);
-    conexionDB = file_.Open(rutaDB);
+    db_.Open(this);
 }
 
 void RankingManager::CerrarDB()
 {
     leerDatos = nullptr;
-    comandosDB.reset();
-    conexionDB.reset();
+    db_.Close();
 }
 
-Routine RankingManager::CopyDBAndroid()
-{
-    auto request = file_.StartCopy(file_.Route());
-    // A named awaiter: GCC 12 destroys a temporary one holding a std::function twice.
-    WaitUntil transferred{[request] { return request->isDone(); }};
-    co_await transferred;
-    file_.FinishCopy(*request);
-}
+Routine RankingManager::CopyDBAndroid() { return db_.CopyFromPackage(); }
 
 void RankingManager::ObtenerRanking()
 {
-    RetryWhileBusy(nombreDB, [&] {
+    Run([&] {
         rankings.clear();
-        Session session(*this);
-        comandosDB = std::make_unique<SQLite::Statement>(*conexionDB, "select * from Ranking");
-        leerDatos = comandosDB.get();
+        leerDatos = &db_.NewCommand("select * from Ranking");
         while (leerDatos->executeStep()) {
             const int32_t id = leerDatos->getColumn(0).getInt();
             const std::string dateText = leerDatos->getColumn(3).getText("");
@@ -83,12 +57,11 @@ void RankingManager::ObtenerRanking()
 
 void RankingManager::InsertarPuntos(const std::string& n, int32_t s)
 {
-    RetryWhileBusy(nombreDB, [&] {
-        Session session(*this);
-        comandosDB = std::make_unique<SQLite::Statement>(*conexionDB, "insert into Ranking(Name, Score) values(?, ?)");
-        comandosDB->bind(1, n);
-        comandosDB->bind(2, s);
-        comandosDB->exec();
+    Run([&] {
+        auto& insert = db_.NewCommand("insert into Ranking(Name, Score) values(?, ?)");
+        insert.bind(1, n);
+        insert.bind(2, s);
+        insert.exec();
     });
 }
 
@@ -101,13 +74,9 @@ void RankingManager::BorrarPuntosExtra()
     if (rankings.size() < keep) return;
     std::reverse(rankings.begin(), rankings.end());  // worst first
     const size_t extra = rankings.size() - keep;
-    RetryWhileBusy(nombreDB, [&] {  // deleting a row twice deletes nothing more
-        Session session(*this);
-        for (size_t i = 0; i < extra; ++i) {
-            comandosDB = std::make_unique<SQLite::Statement>(
-                *conexionDB, "delete from Ranking where PlayerId = \"" + std::to_string(rankings[i].Id) + "\"");
-            comandosDB->exec();
-        }
+    Run([&] {  // deleting a row twice deletes nothing more
+        for (size_t i = 0; i < extra; ++i)
+            db_.NewCommand("delete from Ranking where PlayerId = \"" + std::to_string(rankings[i].Id) + "\"").exec();
     });
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "data/DatabaseFile.h"
+#include "data/DatabaseConnection.h"
 #include "data/Ranking.h"
 #include "platform/core/Component.h"
 #include "platform/core/Prefab.h"
@@ -42,12 +42,11 @@ public:
     std::vector<Ranking> rankings;     // as last loaded
 
 private:
-    class Session;
+    // One operation on its own connection (DatabaseConnection::Operation).
+    template <class F> auto Run(F&& body);
 
-    std::unique_ptr<SQLite::Database> conexionDB;
-    std::unique_ptr<SQLite::Statement> comandosDB;
-    SQLite::Statement* leerDatos = nullptr;
-    DatabaseFile file_;
+    SQLite::Statement* leerDatos = nullptr;  // the statement whose rows are being read
+    DatabaseConnection db_;                  // the operation's connection and statement
 };
 
 }  // namespace wl

@@ -60,6 +60,25 @@ TEST_F(LegacyScores, LoadsHighestFirstThenEarliestFirst)
     EXPECT_EQ(ranking->rankings[1].Score, 800);
 }
 
+// As the game database's operations do: a failure names the file, and the
+// connection it opened is gone, so the next operation starts clean.
+TEST_F(LegacyScores, AFailedOperationNamesTheFileAndTheNextStartsClean)
+{
+    ranking->InsertarPuntos("kept", 10);  // places the file
+    Exec(file(), "ALTER TABLE Ranking RENAME TO Scores");
+    try {
+        ranking->InsertarPuntos("lost", 20);
+        FAIL() << "expected an error";
+    } catch (const SQLite::Exception& e) {
+        EXPECT_NE(std::string(e.what()).find("RankingDB.sqlite (" + file().string() + "): "), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("no such table"), std::string::npos) << e.what();
+    }
+    Exec(file(), "ALTER TABLE Scores RENAME TO Ranking");
+    ranking->MostrarRanking();
+    ASSERT_EQ(ranking->rankings.size(), 1u);
+    EXPECT_EQ(ranking->rankings[0].Name, "kept");
+}
+
 TEST_F(LegacyScores, StoredScoresGetTheirTimeAndKeepTheirOrderEvenWithinOneMillisecond)
 {
     ranking->InsertarPuntos("a", 800);
