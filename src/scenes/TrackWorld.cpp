@@ -9,6 +9,7 @@
 #include "platform/render/ParticleRenderer.h"
 #include "platform/render/ProceduralTextures.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/Screen.h"
 #include "platform/render/mesh/MeshBuilder.h"
 #include "platform/render/mesh/Shapes.h"
 #include "scenes/TrackSceneGeometry.h"
@@ -617,7 +618,9 @@ TrackWorldLook BuildTrackWorld(Scene& scene, Transform& root, const TrackDefinit
     const Roadside roadside(track, layout);
     GameObject& worldRoot = scene.CreateGameObject("World", &root);
     World w(scene, worldRoot.transform(), roadside, track.world.seed);
-    switch (track.world.theme) {
+    // Scenery only makes the picture: a race nobody watches goes without.
+    const WorldTheme theme = Screen::seen() ? track.world.theme : WorldTheme::Plain;
+    switch (theme) {
     case WorldTheme::Plain: break;
     case WorldTheme::Dockyard: BuildDockyard(w); break;
     case WorldTheme::Quarry: BuildQuarry(w); break;

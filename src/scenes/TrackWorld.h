@@ -25,7 +25,8 @@ struct TrackWorldLook {
 // and fog, ambient light, and the scenery of its theme (harbour, quarry, city at
 // night, scrapyard) beside the road and out to the horizon. Scenery has no
 // colliders and stays outside the barriers, so it never changes how a race
-// drives; repeated pieces are merged into a few meshes per area of the ground.
+// drives; repeated pieces are merged into a few meshes per area of the ground. A
+// race nobody watches (Screen::seen) gets no scenery.
 TrackWorldLook BuildTrackWorld(Scene& scene, Transform& root, const TrackDefinition& track, const TrackLayout& layout);
 
 // Dresses a car for the world: at night head and tail lamps and the headlights'

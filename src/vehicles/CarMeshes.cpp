@@ -1,5 +1,6 @@
 #include "vehicles/CarMeshes.h"
 
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Light.h"
@@ -10,8 +11,27 @@
 #include "platform/render/mesh/MeshBuilder.h"
 
 #include <cmath>
+#include <map>
+#include <tuple>
 
 namespace wl::carmesh {
+
+namespace {
+
+// One mesh for every wheel of a design and size in this engine context: a grid of
+// cars has dozens of wheels of a few kinds. Wheel meshes are never reshaped, so
+// they can be shared.
+std::shared_ptr<Mesh> WheelMesh(int style, float radius, float width)
+{
+    struct Made {
+        std::map<std::tuple<int, float, float>, std::shared_ptr<Mesh>> wheels;
+    };
+    std::shared_ptr<Mesh>& mesh = Engine::Current().Get<Made>().wheels[{style, radius, width}];
+    if (!mesh) mesh = CarParts::Wheel(style, radius, width);
+    return mesh;
+}
+
+}  // namespace
 
 std::shared_ptr<Material> Paint(Vec3 linearRgb)
 {
@@ -101,7 +121,7 @@ Light& AttachNeon(GameObject& object, const CarBodyShape& shape, std::shared_ptr
 void AttachWheel(GameObject& object, int style, float radius, float width, bool leftSide)
 {
     if (leftSide) object.transform().SetLocalRotation(math::Euler(0.f, 180.f, 0.f));
-    object.AddComponent<MeshRenderer>(CarParts::Wheel(style, radius, width),
+    object.AddComponent<MeshRenderer>(WheelMesh(style, radius, width),
                                       std::make_shared<Material>(ShaderType::Standard, Vec4(1.f), "Wheel"));
 }
 

@@ -1,5 +1,8 @@
 #include "physics/PhysicsFixture.h"
+#include "platform/physics/BuiltShape.h"
 #include "platform/physics/MeshCollider.h"
+
+#include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
 
 #include <cmath>
 
@@ -73,6 +76,51 @@ TEST_F(MeshEdgeTest, ABoxSlidingFastOverManySmallTrianglesIsPushedStraightUp)
     EXPECT_GT(box.transform().up().y, 0.999f);
     EXPECT_GT(box.transform().forward().x, 0.9998f);  // still heading along the slide
     EXPECT_GT(box.transform().position().x, 10.f);  // still sliding
+}
+
+// Colliders of the very same triangles share one surface (grid, inner edges), wherever
+// and whenever they are built; the shape's bounds and edge marks are what Bullet works
+// out for those triangles on its own.
+TEST_F(MeshEdgeTest, CollidersOfTheSameTrianglesShareTheirSurface)
+{
+    GameObject& a = scene().CreateGameObject("RoadA");
+    GameObject& b = scene().CreateGameObject("RoadB");
+    MeshFloor(a, 12, 1.5f);
+    MeshFloor(b, 12, 1.5f);
+    const auto& colliderA = *a.GetComponent<MeshCollider>();
+    const auto builtA = colliderA.BuildShape(Vec3(1.f), false);
+    const auto builtB = b.GetComponent<MeshCollider>()->BuildShape(Vec3(1.f), false);
+    ASSERT_TRUE(builtA && builtA->surface && builtB);
+    EXPECT_EQ(builtA->surface, builtB->surface);
+    const auto larger = colliderA.BuildShape(Vec3(2.f), false);
+    EXPECT_NE(larger->surface, builtA->surface);
+
+    // The same triangles through Bullet's own shape.
+    std::vector<float> vertices;
+    for (Vec3 v : colliderA.vertices()) vertices.insert(vertices.end(), {v.x, v.y, v.z});
+    std::vector<int> indices(colliderA.indices().begin(), colliderA.indices().end());
+    btTriangleIndexVertexArray mesh(static_cast<int>(indices.size() / 3), indices.data(), 3 * sizeof(int),
+                                    static_cast<int>(vertices.size() / 3), vertices.data(), 3 * sizeof(float));
+    btBvhTriangleMeshShape bullet(&mesh, true, true);
+    btTriangleInfoMap edges;
+    btGenerateInternalEdgeInfo(&bullet, &edges);
+
+    btVector3 lo0, hi0, lo1, hi1;
+    builtA->shape->getAabb(btTransform::getIdentity(), lo0, hi0);
+    bullet.getAabb(btTransform::getIdentity(), lo1, hi1);
+    EXPECT_EQ(lo0, lo1);
+    EXPECT_EQ(hi0, hi1);
+    const btTriangleInfoMap& shared = *builtA->surface->edges;
+    ASSERT_EQ(shared.size(), edges.size());
+    for (int i = 0; i < edges.size(); ++i) {
+        const btTriangleInfo* mine = shared.find(edges.getKeyAtIndex(i));
+        const btTriangleInfo& theirs = *edges.getAtIndex(i);
+        ASSERT_TRUE(mine);
+        EXPECT_EQ(mine->m_flags, theirs.m_flags);
+        EXPECT_EQ(mine->m_edgeV0V1Angle, theirs.m_edgeV0V1Angle);
+        EXPECT_EQ(mine->m_edgeV1V2Angle, theirs.m_edgeV1V2Angle);
+        EXPECT_EQ(mine->m_edgeV2V0Angle, theirs.m_edgeV2V0Angle);
+    }
 }
 
 }  // namespace

@@ -10,12 +10,24 @@
 
 namespace wl {
 
-struct BuiltShape {
-    // Declared in this order so the shape goes before the triangle data it points into.
-    std::vector<float> vertices;  // triangle meshes: scaled vertex positions, x y z
+class TriangleGrid;
+
+// What a triangle mesh's shape reads and never changes: the scaled triangles, Bullet's
+// view of them, their query grid and which edges are inner (for smooth contacts, see
+// PhysicsWorld). Made once a process for each distinct set of triangles and shared
+// by every shape built from it, in any world on any thread: the races of a batch
+// build the same track again and again.
+struct TriangleSurface {
+    std::vector<float> vertices;  // x y z
     std::vector<int> indices;
     std::unique_ptr<btStridingMeshInterface> mesh;
-    std::unique_ptr<btTriangleInfoMap> edges;  // triangle meshes: which edges are inner, for smooth contacts
+    std::shared_ptr<const TriangleGrid> grid;
+    std::unique_ptr<btTriangleInfoMap> edges;
+};
+
+struct BuiltShape {
+    // Declared in this order so the shape goes before the triangle data it points into.
+    std::shared_ptr<const TriangleSurface> surface;  // triangle meshes
     std::unique_ptr<btCollisionShape> shape;
 
     Vec3 offset{0.f};         // shape origin in the collider object's frame (scaled), m

@@ -7,9 +7,75 @@
 
 #include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
 
+#include <algorithm>
+#include <cstring>
+#include <mutex>
 #include <string>
 
 namespace wl {
+
+namespace {
+
+constexpr size_t kSurfacesKept = 64;  // distinct triangle sets remembered at most
+
+template <class T>
+bool SameBytes(const std::vector<T>& a, const std::vector<T>& b)
+{
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0;
+}
+
+// The shared surface of these scaled triangles: one made before for the very same
+// numbers, or a new one (which later builds then find).
+std::shared_ptr<const TriangleSurface> SurfaceOf(std::vector<float> vertices, std::vector<int> indices)
+{
+    static std::mutex mutex;
+    static std::vector<std::shared_ptr<const TriangleSurface>> known;  // oldest first
+    auto find = [&]() -> std::shared_ptr<const TriangleSurface> {
+        for (const auto& s : known)
+            if (SameBytes(s->vertices, vertices) && SameBytes(s->indices, indices)) return s;
+        return nullptr;
+    };
+    {
+        std::lock_guard lock(mutex);
+        if (auto s = find()) return s;
+    }
+
+    auto surface = std::make_shared<TriangleSurface>();
+    surface->vertices = std::move(vertices);
+    surface->indices = std::move(indices);
+    const int triangleCount = static_cast<int>(surface->indices.size() / 3);
+    surface->mesh = std::make_unique<btTriangleIndexVertexArray>(
+        triangleCount, surface->indices.data(), static_cast<int>(3 * sizeof(int)),
+        static_cast<int>(surface->vertices.size() / 3), surface->vertices.data(), static_cast<int>(3 * sizeof(float)));
+    // The bounds of the triangles' corners, as the shape would find them by searching
+    // the triangles for its farthest points, once for every shape of this surface.
+    btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
+    for (int index : surface->indices) {
+        const float* v = &surface->vertices[3 * static_cast<size_t>(index)];
+        lo.setMin(btVector3(v[0], v[1], v[2]));
+        hi.setMax(btVector3(v[0], v[1], v[2]));
+    }
+    surface->mesh->setPremadeAabb(lo, hi);
+    surface->grid = std::make_shared<const TriangleGrid>(surface->vertices.data(), surface->indices.data(), triangleCount);
+    // Which edges neighbouring triangles share, worked out on a shape of its own.
+    surface->edges = std::make_unique<btTriangleInfoMap>();
+    TriangleMeshShape probe(surface->mesh.get(), surface->grid);
+    btGenerateInternalEdgeInfo(&probe, surface->edges.get());
+
+    std::lock_guard lock(mutex);
+    vertices = surface->vertices;  // another thread may have made the same meanwhile
+    indices = surface->indices;
+    if (auto s = find()) return s;
+    if (known.size() >= kSurfacesKept) {
+        // Forget the oldest that no shape uses any more.
+        auto unused = std::find_if(known.begin(), known.end(), [](const auto& s) { return s.use_count() == 1; });
+        if (unused != known.end()) known.erase(unused);
+    }
+    known.push_back(surface);
+    return surface;
+}
+
+}  // namespace
 
 bool MeshCollider::SetMesh(std::vector<Vec3> vertices, std::vector<uint32_t> indices)
 {
@@ -69,22 +135,18 @@ std::unique_ptr<BuiltShape> MeshCollider::BuildShape(Vec3 scale, bool forDynamic
     }
 
     if (indices_.empty()) return nullptr;
-    built->vertices.reserve(vertices_.size() * 3);
+    std::vector<float> scaled;
+    scaled.reserve(vertices_.size() * 3);
     for (Vec3 v : vertices_) {
         Vec3 p = v * scale;
-        built->vertices.insert(built->vertices.end(), {p.x, p.y, p.z});
+        scaled.insert(scaled.end(), {p.x, p.y, p.z});
     }
-    built->indices.assign(indices_.begin(), indices_.end());
-    built->mesh = std::make_unique<btTriangleIndexVertexArray>(
-        static_cast<int>(built->indices.size() / 3), built->indices.data(), static_cast<int>(3 * sizeof(int)),
-        static_cast<int>(vertices_.size()), built->vertices.data(), static_cast<int>(3 * sizeof(float)));
-    auto triangles = std::make_unique<TriangleMeshShape>(built->mesh.get(), built->vertices.data(),
-                                                         built->indices.data(),
-                                                         static_cast<int>(built->indices.size() / 3));
+    built->surface = SurfaceOf(std::move(scaled), std::vector<int>(indices_.begin(), indices_.end()));
+    const TriangleSurface& surface = *built->surface;
+    auto triangles = std::make_unique<TriangleMeshShape>(surface.mesh.get(), surface.grid);
     // Marks the edges shared by neighbouring triangles, so a hull crossing them is
     // pushed along the surface's normal rather than the edge's (see PhysicsWorld).
-    built->edges = std::make_unique<btTriangleInfoMap>();
-    btGenerateInternalEdgeInfo(triangles.get(), built->edges.get());
+    triangles->setTriangleInfoMap(surface.edges.get());
     built->shape = std::move(triangles);
     built->triangles = true;
     return built;

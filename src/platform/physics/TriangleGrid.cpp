@@ -21,7 +21,6 @@ TriangleGrid::TriangleGrid(const float* vertices, const int* indices, int triang
     const size_t n = static_cast<size_t>(count_);
     triangles_.resize(n);
     std::vector<btVector3> lows(n), highs(n);
-    seen_.assign(n, 0);
     btVector3 gridLo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), gridHi = -gridLo;
     double extent = 0.0;
     for (size_t t = 0; t < n; ++t) {
@@ -94,13 +93,20 @@ bool TriangleGrid::CellRange(const btVector3& lo, const btVector3& hi, int& c0, 
     return true;
 }
 
-uint32_t TriangleGrid::NextStamp() const
+TriangleGrid::Marks& TriangleGrid::ThreadMarks()
 {
-    if (++stamp_ == 0) {  // wrapped: old marks could match again
-        std::fill(seen_.begin(), seen_.end(), 0u);
-        stamp_ = 1;
+    thread_local Marks marks;
+    return marks;
+}
+
+uint32_t TriangleGrid::NextStamp(Marks& marks) const
+{
+    if (marks.seen.size() < static_cast<size_t>(count_)) marks.seen.resize(static_cast<size_t>(count_), 0u);
+    if (++marks.stamp == 0) {  // wrapped: old marks could match again
+        std::fill(marks.seen.begin(), marks.seen.end(), 0u);
+        marks.stamp = 1;
     }
-    return stamp_;
+    return marks.stamp;
 }
 
 }  // namespace wl

@@ -1,6 +1,7 @@
 #pragma once
 // Triangles bucketed by a uniform grid over their x/z extent, so a box or a short ray
-// finds the few triangles under it without walking a tree. Engine-internal.
+// finds the few triangles under it without walking a tree. Unchanged once built, so
+// worlds on several threads can query one grid at once. Engine-internal.
 #include <LinearMath/btVector3.h>
 
 #include <cstdint>
@@ -36,7 +37,8 @@ public:
         // Within one cell every triangle appears once; across several, a triangle that
         // spans them is reported the first time only.
         const bool oneCell = c0 == c1 && r0 == r1;
-        const uint32_t stamp = oneCell ? 0 : NextStamp();
+        Marks& marks = ThreadMarks();
+        const uint32_t stamp = oneCell ? 0 : NextStamp(marks);
         for (int r = r0; r <= r1; ++r) {
             for (int c = c0; c <= c1; ++c) {
                 const size_t cell = static_cast<size_t>(r) * static_cast<size_t>(columns_) + static_cast<size_t>(c);
@@ -46,8 +48,8 @@ public:
                         m.lo[2] > hi.z() || m.hi[2] < lo.z())
                         continue;
                     if (!oneCell) {
-                        if (seen_[m.triangle] == stamp) continue;
-                        seen_[m.triangle] = stamp;
+                        if (marks.seen[m.triangle] == stamp) continue;
+                        marks.seen[m.triangle] = stamp;
                     }
                     visit(triangles_[m.triangle], static_cast<int>(m.triangle));
                 }
@@ -57,8 +59,17 @@ public:
     }
 
 private:
+    // Which query last reported each triangle index, so one spanning several cells is
+    // reported once. One set per thread for every grid: a query's stamp is new, so
+    // marks left by queries of other grids never match it.
+    struct Marks {
+        std::vector<uint32_t> seen;
+        uint32_t stamp = 0;
+    };
+    static Marks& ThreadMarks();
+
     bool CellRange(const btVector3& lo, const btVector3& hi, int& c0, int& c1, int& r0, int& r1) const;
-    uint32_t NextStamp() const;
+    uint32_t NextStamp(Marks& marks) const;
 
     int count_ = 0;
     float originX_ = 0.f, originZ_ = 0.f;  // corner of the grid, m
@@ -73,10 +84,6 @@ private:
     };
     std::vector<Member> members_;          // cell by cell
     std::vector<Triangle> triangles_;
-    // Which query last reported each triangle, so one spanning several cells is reported
-    // once. Queries run one at a time on the physics thread.
-    mutable std::vector<uint32_t> seen_;
-    mutable uint32_t stamp_ = 0;
 };
 
 }  // namespace wl

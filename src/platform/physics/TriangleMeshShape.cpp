@@ -12,7 +12,12 @@ constexpr int64_t kMostRayCells = 16;  // a ray across more cells walks Bullet's
 
 TriangleMeshShape::TriangleMeshShape(btStridingMeshInterface* mesh, const float* vertices, const int* indices,
                                      int triangleCount)
-    : btBvhTriangleMeshShape(mesh, true, false), grid_(vertices, indices, triangleCount)
+    : TriangleMeshShape(mesh, std::make_shared<const TriangleGrid>(vertices, indices, triangleCount))
+{
+}
+
+TriangleMeshShape::TriangleMeshShape(btStridingMeshInterface* mesh, std::shared_ptr<const TriangleGrid> grid)
+    : btBvhTriangleMeshShape(mesh, true, false), grid_(std::move(grid))
 {
     setUserIndex(kUserIndex);
 }
@@ -49,7 +54,7 @@ struct Nearest final : btTriangleRaycastCallback {
 void TriangleMeshShape::processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin,
                                             const btVector3& aabbMax) const
 {
-    grid_.ForEachOverlapping(aabbMin, aabbMax, Handing(*callback));
+    grid_->ForEachOverlapping(aabbMin, aabbMax, Handing(*callback));
 }
 
 bool TriangleMeshShape::NearestHit(const btVector3& from, const btVector3& to, float& fraction, btVector3& normal)
@@ -61,7 +66,7 @@ bool TriangleMeshShape::NearestHit(const btVector3& from, const btVector3& to, f
     bool hit = false;
     // The steps of btTriangleRaycastCallback::processTriangle, with each triangle's
     // plane worked out ahead.
-    const bool searched = grid_.ForEachOverlapping(
+    const bool searched = grid_->ForEachOverlapping(
         lo, hi,
         [&](const TriangleGrid::Triangle& t, int) {
             const float a = t.normal.dot(from) - t.offset;

@@ -7,6 +7,8 @@
 
 #include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
 
+#include <memory>
+
 namespace wl {
 
 class TriangleMeshShape final : public btBvhTriangleMeshShape {
@@ -24,6 +26,8 @@ public:
 
     // mesh reads the same vertices and indices, which outlive the shape.
     TriangleMeshShape(btStridingMeshInterface* mesh, const float* vertices, const int* indices, int triangleCount);
+    // Over a grid of the same triangles as mesh, which may serve other shapes too.
+    TriangleMeshShape(btStridingMeshInterface* mesh, std::shared_ptr<const TriangleGrid> grid);
 
     void processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin,
                              const btVector3& aabbMax) const override;
@@ -38,7 +42,7 @@ public:
     void EnsureTree();
 
 private:
-    TriangleGrid grid_;
+    std::shared_ptr<const TriangleGrid> grid_;
 };
 
 }  // namespace wl
