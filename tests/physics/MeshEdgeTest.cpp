@@ -79,8 +79,8 @@ TEST_F(MeshEdgeTest, ABoxSlidingFastOverManySmallTrianglesIsPushedStraightUp)
 }
 
 // Colliders of the very same triangles share one surface (grid, inner edges), wherever
-// and whenever they are built; the shape's bounds and edge marks are what Bullet works
-// out for those triangles on its own.
+// and whenever they are built; the shape's bounds are what Bullet works out for those
+// triangles on its own (the inner edges are checked on the tracks' own meshes).
 TEST_F(MeshEdgeTest, CollidersOfTheSameTrianglesShareTheirSurface)
 {
     GameObject& a = scene().CreateGameObject("RoadA");
@@ -95,32 +95,18 @@ TEST_F(MeshEdgeTest, CollidersOfTheSameTrianglesShareTheirSurface)
     const auto larger = colliderA.BuildShape(Vec3(2.f), false);
     EXPECT_NE(larger->surface, builtA->surface);
 
-    // The same triangles through Bullet's own shape.
+    // The bounds Bullet works out for those triangles on its own.
     std::vector<float> vertices;
     for (Vec3 v : colliderA.vertices()) vertices.insert(vertices.end(), {v.x, v.y, v.z});
     std::vector<int> indices(colliderA.indices().begin(), colliderA.indices().end());
     btTriangleIndexVertexArray mesh(static_cast<int>(indices.size() / 3), indices.data(), 3 * sizeof(int),
                                     static_cast<int>(vertices.size() / 3), vertices.data(), 3 * sizeof(float));
-    btBvhTriangleMeshShape bullet(&mesh, true, true);
-    btTriangleInfoMap edges;
-    btGenerateInternalEdgeInfo(&bullet, &edges);
-
+    btBvhTriangleMeshShape bullet(&mesh, true, false);
     btVector3 lo0, hi0, lo1, hi1;
     builtA->shape->getAabb(btTransform::getIdentity(), lo0, hi0);
     bullet.getAabb(btTransform::getIdentity(), lo1, hi1);
     EXPECT_EQ(lo0, lo1);
     EXPECT_EQ(hi0, hi1);
-    const btTriangleInfoMap& shared = *builtA->surface->edges;
-    ASSERT_EQ(shared.size(), edges.size());
-    for (int i = 0; i < edges.size(); ++i) {
-        const btTriangleInfo* mine = shared.find(edges.getKeyAtIndex(i));
-        const btTriangleInfo& theirs = *edges.getAtIndex(i);
-        ASSERT_TRUE(mine);
-        EXPECT_EQ(mine->m_flags, theirs.m_flags);
-        EXPECT_EQ(mine->m_edgeV0V1Angle, theirs.m_edgeV0V1Angle);
-        EXPECT_EQ(mine->m_edgeV1V2Angle, theirs.m_edgeV1V2Angle);
-        EXPECT_EQ(mine->m_edgeV2V0Angle, theirs.m_edgeV2V0Angle);
-    }
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
+#include "platform/physics/BuiltShape.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/MeshCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/RigidBody.h"
 #include "race/CarSpawn.h"
@@ -19,6 +21,7 @@
 #include "vehicles/DamageIA.h"
 #include "vehicles/WheelVehicle.h"
 
+#include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -121,6 +124,50 @@ TEST(TrackScene, EveryTrackBuildsARaceSceneWiredForItsTrack)
         for (GameObject* o : obstacles) movable += o->GetComponent<RigidBody>() ? 1 : 0;
         for (const auto& o : track.obstacles) expectedMovable += o.movable ? 1 : 0;
         EXPECT_EQ(movable, expectedMovable);
+    }
+}
+
+// Every track mesh gets the inner-edge marks Bullet makes for it on its own shape
+// (with its own tree), though they are made once for all races and with the grid
+// handing Bullet the neighbouring triangles.
+TEST(TrackScene, EveryTrackMeshGetsBulletsOwnInnerEdges)
+{
+    test::RaceEnvironment env;
+    for (const TrackDefinition& track : LoadTrackDefinitions(DefaultTracksFolder())) {
+        SCOPED_TRACE(track.name);
+        test::SceneRunner run(track.sceneName);
+        BuildTrackScene(run.scene(), track);
+        int meshes = 0, marked = 0;
+        for (const MeshCollider* collider : run.scene().FindObjectsOfType<MeshCollider>()) {
+            if (collider->convex()) continue;
+            SCOPED_TRACE(collider->gameObject().name);
+            const auto built = collider->BuildShape(Vec3(1.f), false);
+            ASSERT_TRUE(built && built->surface);
+            std::vector<float> vertices;
+            for (Vec3 v : collider->vertices()) vertices.insert(vertices.end(), {v.x, v.y, v.z});
+            std::vector<int> indices(collider->indices().begin(), collider->indices().end());
+            btTriangleIndexVertexArray mesh(static_cast<int>(indices.size() / 3), indices.data(), 3 * sizeof(int),
+                                            static_cast<int>(vertices.size() / 3), vertices.data(),
+                                            3 * sizeof(float));
+            btBvhTriangleMeshShape bullet(&mesh, true, true);
+            btTriangleInfoMap edges;
+            btGenerateInternalEdgeInfo(&bullet, &edges);
+            const btTriangleInfoMap& ours = *built->surface->edges;
+            ASSERT_EQ(ours.size(), edges.size());
+            for (int i = 0; i < edges.size(); ++i) {
+                const btTriangleInfo* mine = ours.find(edges.getKeyAtIndex(i));
+                const btTriangleInfo& theirs = *edges.getAtIndex(i);
+                ASSERT_TRUE(mine);
+                ASSERT_EQ(mine->m_flags, theirs.m_flags);
+                ASSERT_EQ(mine->m_edgeV0V1Angle, theirs.m_edgeV0V1Angle);
+                ASSERT_EQ(mine->m_edgeV1V2Angle, theirs.m_edgeV1V2Angle);
+                ASSERT_EQ(mine->m_edgeV2V0Angle, theirs.m_edgeV2V0Angle);
+            }
+            ++meshes;
+            marked += edges.size();
+        }
+        EXPECT_GT(meshes, 2);
+        EXPECT_GT(marked, 1000);
     }
 }
 
