@@ -19,6 +19,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleRenderer.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/Screen.h"
 #include "platform/render/TrailRenderer.h"
 #include "platform/render/mesh/Extrude.h"
 #include "platform/render/mesh/MeshBuilder.h"
@@ -131,20 +132,23 @@ void BuildRoad(Scene& scene, Transform& root, const TrackDefinition& track, cons
                const TrackMaterials& mats)
 {
     // The road as seen: the renderer's road profile swept along the same frames
-    // as the collider, so kerbs and lines sit where the surface is.
-    std::vector<PathPoint> path;
-    for (float s : layout.Stations(2.f)) {
-        if (track.closed && !path.empty() && s >= layout.Stations(2.f).back()) break;  // the loop joins itself
-        path.push_back({layout.FrameAt(s).position, layout.BankAt(s)});
+    // as the collider, so kerbs and lines sit where the surface is. Only where
+    // someone watches.
+    if (Screen::seen()) {
+        std::vector<PathPoint> path;
+        for (float s : layout.Stations(2.f)) {
+            if (track.closed && !path.empty() && s >= layout.Stations(2.f).back()) break;  // the loop joins itself
+            path.push_back({layout.FrameAt(s).position, layout.BankAt(s)});
+        }
+        auto roadLook = Extrude::AlongPath(path, Extrude::RoadProfile(track.roadWidth, 0.8f), track.closed);
+        scene.CreateGameObject("RoadSurface", &root).AddComponent<MeshRenderer>(roadLook, mats.road);
+        auto barrierLook = [&](int side) {
+            GameObject& go = scene.CreateGameObject(side < 0 ? "BarrierLeftSurface" : "BarrierRightSurface", &root);
+            go.AddComponent<MeshRenderer>(FlatShaded(layout.Barrier(side), go.name), mats.barrier);
+        };
+        barrierLook(-1);
+        barrierLook(1);
     }
-    auto roadLook = Extrude::AlongPath(path, Extrude::RoadProfile(track.roadWidth, 0.8f), track.closed);
-    scene.CreateGameObject("RoadSurface", &root).AddComponent<MeshRenderer>(roadLook, mats.road);
-    auto barrierLook = [&](int side) {
-        GameObject& go = scene.CreateGameObject(side < 0 ? "BarrierLeftSurface" : "BarrierRightSurface", &root);
-        go.AddComponent<MeshRenderer>(FlatShaded(layout.Barrier(side), go.name), mats.barrier);
-    };
-    barrierLook(-1);
-    barrierLook(1);
     // Colliders in pieces along the route, so a wheel's ray or a car's contacts only
     // search the piece of road around them.
     const float length = layout.Stations(2.f).back();

@@ -10,6 +10,7 @@
 
 namespace wl {
 
+class SharedTree;
 class TriangleGrid;
 
 // What a triangle mesh's shape reads and never changes: the scaled triangles, Bullet's
@@ -22,6 +23,7 @@ struct TriangleSurface {
     std::vector<int> indices;
     std::unique_ptr<btStridingMeshInterface> mesh;
     std::shared_ptr<const TriangleGrid> grid;
+    std::shared_ptr<SharedTree> tree;  // for long rays and sweeps, built at the first
     std::unique_ptr<btTriangleInfoMap> edges;
 };
 

@@ -57,9 +57,10 @@ std::shared_ptr<const TriangleSurface> SurfaceOf(std::vector<float> vertices, st
     }
     surface->mesh->setPremadeAabb(lo, hi);
     surface->grid = std::make_shared<const TriangleGrid>(surface->vertices.data(), surface->indices.data(), triangleCount);
+    surface->tree = std::make_shared<SharedTree>();
     // Which edges neighbouring triangles share, worked out on a shape of its own.
     surface->edges = std::make_unique<btTriangleInfoMap>();
-    TriangleMeshShape probe(surface->mesh.get(), surface->grid);
+    TriangleMeshShape probe(surface->mesh.get(), surface->grid, surface->tree);
     btGenerateInternalEdgeInfo(&probe, surface->edges.get());
 
     std::lock_guard lock(mutex);
@@ -143,7 +144,7 @@ std::unique_ptr<BuiltShape> MeshCollider::BuildShape(Vec3 scale, bool forDynamic
     }
     built->surface = SurfaceOf(std::move(scaled), std::vector<int>(indices_.begin(), indices_.end()));
     const TriangleSurface& surface = *built->surface;
-    auto triangles = std::make_unique<TriangleMeshShape>(surface.mesh.get(), surface.grid);
+    auto triangles = std::make_unique<TriangleMeshShape>(surface.mesh.get(), surface.grid, surface.tree);
     // Marks the edges shared by neighbouring triangles, so a hull crossing them is
     // pushed along the surface's normal rather than the edge's (see PhysicsWorld).
     triangles->setTriangleInfoMap(surface.edges.get());

@@ -12,19 +12,34 @@ constexpr int64_t kMostRayCells = 16;  // a ray across more cells walks Bullet's
 
 TriangleMeshShape::TriangleMeshShape(btStridingMeshInterface* mesh, const float* vertices, const int* indices,
                                      int triangleCount)
-    : TriangleMeshShape(mesh, std::make_shared<const TriangleGrid>(vertices, indices, triangleCount))
+    : TriangleMeshShape(mesh, std::make_shared<const TriangleGrid>(vertices, indices, triangleCount),
+                        std::make_shared<SharedTree>())
 {
 }
 
-TriangleMeshShape::TriangleMeshShape(btStridingMeshInterface* mesh, std::shared_ptr<const TriangleGrid> grid)
-    : btBvhTriangleMeshShape(mesh, true, false), grid_(std::move(grid))
+TriangleMeshShape::TriangleMeshShape(btStridingMeshInterface* mesh, std::shared_ptr<const TriangleGrid> grid,
+                                     std::shared_ptr<SharedTree> tree)
+    : btBvhTriangleMeshShape(mesh, true, false), grid_(std::move(grid)), tree_(std::move(tree))
 {
     setUserIndex(kUserIndex);
 }
 
+const btOptimizedBvh* SharedTree::Get(btStridingMeshInterface& mesh, const btVector3& lo, const btVector3& hi)
+{
+    // As btBvhTriangleMeshShape::buildOptimizedBvh builds its own: quantized, over the
+    // shape's bounds.
+    std::call_once(built_, [&] {
+        tree_ = std::make_unique<btOptimizedBvh>();
+        tree_->build(&mesh, true, lo, hi);
+    });
+    return tree_.get();
+}
+
 void TriangleMeshShape::EnsureTree()
 {
-    if (!getOptimizedBvh()) buildOptimizedBvh();
+    // Bullet only reads the tree of a shape that doesn't own it.
+    if (!getOptimizedBvh())
+        setOptimizedBvh(const_cast<btOptimizedBvh*>(tree_->Get(*m_meshInterface, m_localAabbMin, m_localAabbMax)));
 }
 
 namespace {

@@ -6,10 +6,23 @@
 #include "platform/physics/TriangleGrid.h"
 
 #include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
+#include <BulletCollision/CollisionShapes/btOptimizedBvh.h>
 
 #include <memory>
+#include <mutex>
 
 namespace wl {
+
+// Bullet's tree over one set of triangles, built at the first call and then shared by
+// every shape of those triangles (it never changes once built).
+class SharedTree {
+public:
+    const btOptimizedBvh* Get(btStridingMeshInterface& mesh, const btVector3& lo, const btVector3& hi);
+
+private:
+    std::once_flag built_;
+    std::unique_ptr<btOptimizedBvh> tree_;
+};
 
 class TriangleMeshShape final : public btBvhTriangleMeshShape {
 public:
@@ -26,8 +39,10 @@ public:
 
     // mesh reads the same vertices and indices, which outlive the shape.
     TriangleMeshShape(btStridingMeshInterface* mesh, const float* vertices, const int* indices, int triangleCount);
-    // Over a grid of the same triangles as mesh, which may serve other shapes too.
-    TriangleMeshShape(btStridingMeshInterface* mesh, std::shared_ptr<const TriangleGrid> grid);
+    // Over a grid and a tree of the same triangles as mesh, which may serve other
+    // shapes too.
+    TriangleMeshShape(btStridingMeshInterface* mesh, std::shared_ptr<const TriangleGrid> grid,
+                      std::shared_ptr<SharedTree> tree);
 
     void processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin,
                              const btVector3& aabbMax) const override;
@@ -43,6 +58,7 @@ public:
 
 private:
     std::shared_ptr<const TriangleGrid> grid_;
+    std::shared_ptr<SharedTree> tree_;
 };
 
 }  // namespace wl
