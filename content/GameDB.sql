@@ -93,10 +93,10 @@ INSERT INTO users (Id, Credits) VALUES (1, 0);
 INSERT INTO cars (Id, Name, Cost, Bought) VALUES
     (1, 'Rustler',          0, 1),
     (2, 'Hornet',       14000, 0),
-    (3, 'Juggernaut',   18000, 0),
-    (4, 'Ironclad GT',  22000, 2),
-    (5, 'Viper Strike', 25000, 2),
-    (6, 'Nightfang',    28000, 2);
+    (3, 'Juggernaut',   16000, 0),
+    (4, 'Ironclad GT',  18000, 2),
+    (5, 'Viper Strike', 20000, 2),
+    (6, 'Nightfang',    22000, 2);
 
 -- Tracks, in drop-down order; each has its own race scene.
 --   Id Name              Bought
@@ -108,6 +108,6 @@ INSERT INTO tracks (Id, Name, Bought, Cost) VALUES
     (1, 'Dockyard Loop',    1,     0),
     (2, 'Quarry Run',       0, 13000),
     (3, 'Neon Overpass',    0, 16000),
-    (4, 'Scrapyard Sprint', 0, 20000);
+    (4, 'Scrapyard Sprint', 0, 19000);
 
 COMMIT;
