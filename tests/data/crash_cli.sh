@@ -76,7 +76,9 @@ for call in pwrite64 write fdatasync fsync unlink; do
         rm -rf "$d"
         cp -r "$tpl" "$d"
         set +e
-        run "$d" strace -f -qq -o /dev/null -P "$d/GameDB.sqlite" -P "$d/GameDB.sqlite-journal" \
+        # A sanitizer build's leak check can't run under ptrace and would fail the
+        # run at its exit; the runs outside strace keep it.
+        run "$d" env ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" strace -f -qq -o /dev/null -P "$d/GameDB.sqlite" -P "$d/GameDB.sqlite-journal" \
             -e trace=$call -e inject=$call:signal=KILL:when=$n
         code=$?
         set -e

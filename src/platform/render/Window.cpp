@@ -9,6 +9,13 @@
 
 #include <SDL2/SDL.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+
+#include <vector>
+#endif
+
 namespace wl {
 
 using namespace gl;
@@ -19,6 +26,25 @@ Window* g_current = nullptr;
 void Fail(std::string* error, const std::string& message)
 {
     if (error) *error = message;
+}
+
+// Sanitizer builds: the leak check runs at exit, after closing the window has
+// unloaded the GL driver, and a frame in an unloaded library has no name, so no
+// suppression could tell the driver's own leaks from ours. Once a context exists,
+// every library loaded so far (the driver's among them) stays loaded until exit.
+void KeepLoadedLibrariesForTheLeakCheck()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    std::vector<std::string> names;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* out) {
+            if (info->dlpi_name && info->dlpi_name[0])
+                static_cast<std::vector<std::string>*>(out)->emplace_back(info->dlpi_name);
+            return 0;
+        },
+        &names);
+    for (const std::string& name : names) dlopen(name.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+#endif
 }
 }  // namespace
 
@@ -102,6 +128,7 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
         SDL_GL_SetSwapInterval(0);
     }
     ContextCreated(w->gles_);
+    KeepLoadedLibrariesForTheLeakCheck();
     g_current = w.get();
     w->fullscreen_ = (flags & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     Screen::SetFullScreenFlag(w->fullscreen_);
