@@ -198,7 +198,10 @@ float RouteLine::ClosestDistance(Vec3 point, float around, float window) const
     auto walk = [&](bool skipBlocks) {
         for (int i = first; i < end;) {
             const size_t at = static_cast<size_t>(i < segments ? i : i - segments);
-            const int run = std::min(end - i, static_cast<int>(kBlock - at % kBlock));  // to the block's end
+            // To the block's end, and no further than the route's last segment: a
+            // circuit's walk goes on from segment 0.
+            const int run = std::min({end - i, static_cast<int>(kBlock - at % kBlock),
+                                      segments - static_cast<int>(at)});
             bool skip = false;
             if (skipBlocks) {
                 const Block& b = blocks_[at / kBlock];

@@ -106,11 +106,11 @@ TEST(WaypointCircuit, ProgressSearchStaysOnTheNearbyPartOfAHairpin)
 // give what looking at every segment of the window gives, on a closed circuit (across
 // its start too) and on an open route (at its ends too).
 // A wavy ring that rises and falls (closed) and a winding open road.
-std::pair<std::vector<Vec3>, std::vector<Vec3>> WavyRoutes()
+std::pair<std::vector<Vec3>, std::vector<Vec3>> WavyRoutes(int count = 24)
 {
     std::vector<Vec3> loop, road;
-    for (int i = 0; i < 24; ++i) {
-        const float a = 6.2831853f * static_cast<float>(i) / 24.f;
+    for (int i = 0; i < count; ++i) {
+        const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(count);
         const float r = 120.f + 35.f * std::sin(3.f * a);
         loop.push_back({r * std::cos(a), 4.f * std::sin(2.f * a), r * std::sin(a)});
         road.push_back({8.f * static_cast<float>(i), 0.f, 25.f * std::sin(0.7f * static_cast<float>(i))});
@@ -121,10 +121,13 @@ std::pair<std::vector<Vec3>, std::vector<Vec3>> WavyRoutes()
 TEST(WaypointCircuit, WindowedSearchMatchesLookingAtEverySegment)
 {
     test::SceneRunner run;
-    const auto [loop, road] = WavyRoutes();
     std::mt19937 rng(5);
     std::uniform_real_distribution<float> u(0.f, 1.f);
-    for (bool closed : {true, false}) {
+    // Circuits of 24 to 27 points: the last run of segments before a circuit's start
+    // may be short of a whole block, and the walk across the start must stop there.
+    const std::pair<bool, int> routes[] = {{true, 24}, {true, 25}, {true, 26}, {true, 27}, {false, 24}};
+    for (const auto& [closed, count] : routes) {
+        const auto [loop, road] = WavyRoutes(count);
         const WaypointCircuit& c = MakeCircuit(run.scene(), closed ? loop : road, closed);
         const auto& pts = c.points();
         const auto& d = c.distances();
