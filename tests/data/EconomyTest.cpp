@@ -88,7 +88,8 @@ TEST(EconomyFile, TheShippedFilePricesTheShippedCatalogueAsANewDatabaseDoes)
     std::string text;
     ASSERT_TRUE(ReadWholeFile(SourceFolder() / "content" / "cars.json", text));
     std::vector<std::string> carNames;
-    for (const auto& car : nlohmann::json::parse(text)["cars"]) carNames.push_back(car["name"].get<std::string>());
+    const auto cars = nlohmann::json::parse(text);
+    for (const auto& car : cars["cars"]) carNames.push_back(car["name"].get<std::string>());
     EXPECT_NO_THROW(GarageUnlocks(economy, carNames));
     for (const auto& name : carNames) EXPECT_NE(economy.Car(name), nullptr) << name << " has no price";
     for (const auto& file : fs::directory_iterator(SourceFolder() / "content" / "tracks")) {
