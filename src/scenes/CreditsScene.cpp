@@ -4,7 +4,7 @@
 #include "platform/core/Scene.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "scenes/GarageScene.h"
+#include "scenes/MenuKit.h"
 #include "scenes/UiKit.h"
 
 namespace wl {

@@ -13,9 +13,6 @@
 #include "garage/RaceSelect.h"
 #include "garage/RankingScript.h"
 #include "garage/TuningMenu.h"
-#include "platform/audio/AudioClips.h"
-#include "platform/audio/AudioSource.h"
-#include "platform/audio/MusicPlayer.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/RigidBody.h"
@@ -37,6 +34,7 @@
 #include "race/MenuSound.h"
 #include "race/SceneManagerScript.h"
 #include "scenes/DataNoticePanel.h"
+#include "scenes/MenuKit.h"
 #include "scenes/OptionsPanel.h"
 #include "scenes/SceneList.h"
 #include "scenes/TrackCatalogue.h"
@@ -53,26 +51,7 @@
 
 namespace wl {
 
-GameObject& CenteredWidget(Scene& scene, Transform& parent, const std::string& name, Vec2 anchor, Vec2 centre,
-                           Vec2 size)
-{
-    // The kit places the widget's pivot, which sits at the anchor's own fraction
-    // of the widget.
-    return ui::Widget(scene, parent, name, anchor, centre + (anchor - Vec2(0.5f)) * size, size);
-}
-
-Button& CenteredButton(Scene& scene, Transform& parent, const std::string& name, const std::string& label,
-                       Vec2 anchor, Vec2 centre, Vec2 size, Vec4 face, int fontSize)
-{
-    return ui::MakeButton(scene, parent, name, label, anchor, centre + (anchor - Vec2(0.5f)) * size, size, face,
-                          fontSize);
-}
-
 namespace {
-
-// The garage theme plays under every menu screen.
-constexpr const char* kMenuMusic = "music/garage.ogg";
-
 
 using ui::Palette;
 
@@ -94,20 +73,7 @@ struct Garage {
 };
 
 // Every button of the menus clicks.
-Button& Clicky(Garage& g, Button& button)
-{
-    MenuSound* sound = g.sound;
-    button.onClick.AddListener([sound] { sound->MakeSound(0); });
-    return button;
-}
-
-// A label between anchors, its corners offset from them (dp).
-Text& PlacedLabel(Scene& scene, Transform& parent, const std::string& name, const std::string& text, Vec2 anchorMin,
-                  Vec2 anchorMax, Vec2 offsetMin, Vec2 offsetMax, int fontSize, bool centered = false)
-{
-    auto& go = ui::Place(scene, parent, name, anchorMin, anchorMax, offsetMin, offsetMax);
-    return ui::AddText(go, text, fontSize, Palette::TextLight, centered);
-}
+Button& Clicky(Garage& g, Button& button) { return WithClick(*g.sound, button); }
 
 Dropdown& MakeDropdown(Scene& scene, Transform& parent, const std::string& name, Vec2 anchorMin, Vec2 anchorMax,
                        Vec2 offsetMin, Vec2 offsetMax, const std::vector<std::string>& options,
@@ -124,7 +90,7 @@ Dropdown& MakeDropdown(Scene& scene, Transform& parent, const std::string& name,
 
 // Layout of the garage (dp): a top bar with the balance and the menu buttons, the
 // car column on the left, the track column on the right and the car between them.
-constexpr float kMargin = 8.f;
+constexpr float kMargin = kMenuMargin;
 constexpr float kGap = 6.f;
 constexpr float kBar = ui::TouchSize;                 // top bar height
 constexpr float kColumnTop = -(kMargin + kBar + kMargin);  // from the top edge
@@ -548,51 +514,6 @@ void BuildResultsBoard(Garage& g, Button& open)
 
 }  // namespace
 
-MenuFrame BuildMenuFrame(Scene& scene, const std::string& title, bool backdrop)
-{
-    MenuFrame f;
-    scene.CreateGameObject("Music").AddComponent<MusicPlayer>().file = kMenuMusic;
-    auto& soundGo = scene.CreateGameObject("MenuSound");
-    auto& source = soundGo.AddComponent<AudioSource>();
-    source.group = AudioGroup::UI;
-    source.priority = 0;
-    f.sound = &soundGo.AddComponent<MenuSound>();
-    f.sound->Source = &source;
-    f.sound->Sounds = {AudioClips::Get("click")};
-
-    f.canvas = &ui::Canvas(scene, "MenuCanvas", 10);
-    // Behind every menu widget; it also keeps touches from whatever lies under the
-    // menu (the race controls behind the credits).
-    ui::AddImage(ui::FullScreen(scene, f.canvas->transform(), "Backdrop"),
-                 backdrop ? Vec4(0.05f, 0.06f, 0.09f, 1.f) : ui::Palette::Clear);
-    // The title between the GARAGE button (top left) and the right edge.
-    PlacedLabel(scene, f.canvas->transform(), "Title", title, kTop, kTopRight, {150.f, -kMargin - ui::TouchSize},
-                {-kMargin, -kMargin}, 20, true)
-        .bold = true;
-
-    // Faded scene changes: the whole screen goes black, then the next scene loads.
-    auto& fadeCanvas = ui::Canvas(scene, "FadeCanvas", 100);
-    auto& fadeGo = ui::FullScreen(scene, fadeCanvas.transform(), "Fade");
-    auto& fade = ui::AddImage(fadeGo, {0.f, 0.f, 0.f, 1.f});
-    fade.raycastTarget = false;
-    fadeGo.AddComponent<Fade>().fade = &fade;
-    f.changer = &scene.CreateGameObject("SceneManager").AddComponent<SceneManagerScript>();
-    f.changer->fade = &fade;
-
-    f.back = &WithClick(f, ui::PlaceButton(scene, f.canvas->transform(), "BtnGarage", "GARAGE", kTop, kTop,
-                                           {kMargin, -kMargin - ui::TouchSize}, {kMargin + 130.f, -kMargin}));
-    SceneManagerScript* changer = f.changer;
-    f.back->onClick.AddListener([changer] { changer->CambioEscena("Garage"); });
-    return f;
-}
-
-Button& WithClick(const MenuFrame& frame, Button& button)
-{
-    MenuSound* sound = frame.sound;
-    button.onClick.AddListener([sound] { sound->MakeSound(0); });
-    return button;
-}
-
 void BuildGarageScene(Scene& scene)
 {
     Garage g(scene);
@@ -600,14 +521,7 @@ void BuildGarageScene(Scene& scene)
     g.trackDefs = TrackCatalogue();
 
     g.store = &scene.CreateGameObject("DBManager").AddComponent<DBManager>();
-    scene.CreateGameObject("Music").AddComponent<MusicPlayer>().file = kMenuMusic;
-    auto& soundGo = scene.CreateGameObject("MenuSound");
-    auto& source = soundGo.AddComponent<AudioSource>();
-    source.group = AudioGroup::UI;
-    source.priority = 0;
-    g.sound = &soundGo.AddComponent<MenuSound>();
-    g.sound->Source = &source;
-    g.sound->Sounds = {AudioClips::Get("click")};
+    g.sound = &BuildMenuSound(scene);
 
     BuildShowroom(g);
     g.canvas = &ui::Canvas(scene, "Canvas");
@@ -620,14 +534,7 @@ void BuildGarageScene(Scene& scene)
     g.credits->txtCredits = &creditsLabel;
     g.credits->DBManagerGO = &g.store->gameObject();
 
-    // Faded scene changes: the whole screen goes black, then the next scene loads.
-    auto& fadeCanvas = ui::Canvas(scene, "FadeCanvas", 100);
-    auto& fadeGo = ui::FullScreen(scene, fadeCanvas.transform(), "Fade");
-    auto& fade = ui::AddImage(fadeGo, {0.f, 0.f, 0.f, 1.f});
-    fade.raycastTarget = false;
-    fadeGo.AddComponent<Fade>().fade = &fade;
-    g.changer = &scene.CreateGameObject("SceneManager").AddComponent<SceneManagerScript>();
-    g.changer->fade = &fade;
+    g.changer = &BuildSceneFade(scene);
 
     auto& tuning = scene.CreateGameObject("Tuning");
     auto& body = tuning.AddComponent<BodyTuning>();

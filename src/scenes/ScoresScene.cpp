@@ -9,7 +9,7 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "scenes/GarageScene.h"
+#include "scenes/MenuKit.h"
 #include "scenes/UiKit.h"
 
 namespace wl {

@@ -7,7 +7,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
-#include "scenes/GarageScene.h"
+#include "scenes/MenuKit.h"
 #include "scenes/UiKit.h"
 
 #include <functional>
