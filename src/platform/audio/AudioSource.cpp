@@ -150,7 +150,7 @@ void AudioSource::StopVoice(Voice& v)
     v.id = 0;
 }
 
-bool AudioSource::AdvanceVoice(Voice& v, float realDelta)
+bool AudioSource::AdvanceVoice(Voice& v, float realDelta, bool heard)
 {
     const bool held = paused_ || (AudioListener::pause && !ignoreListenerPause);
     if (!held && v.startedFrame != Time::frameCount()) {
@@ -168,17 +168,17 @@ bool AudioSource::AdvanceVoice(Voice& v, float realDelta)
             }
         }
     }
-    Sync(v);
+    if (heard) Sync(v);
     return true;
 }
 
-void AudioSource::Advance(float realDelta)
+void AudioSource::Advance(float realDelta, bool heard)
 {
     if (main_) {
         main_->loop = loop;
-        if (!AdvanceVoice(*main_, realDelta)) main_.reset();
+        if (!AdvanceVoice(*main_, realDelta, heard)) main_.reset();
     }
-    std::erase_if(oneShots_, [&](Voice& v) { return !AdvanceVoice(v, realDelta); });
+    std::erase_if(oneShots_, [&](Voice& v) { return !AdvanceVoice(v, realDelta, heard); });
     if (!main_ && oneShots_.empty()) paused_ = false;
 }
 

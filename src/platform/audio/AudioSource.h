@@ -80,8 +80,9 @@ public:
     void SetTime(float seconds);
 
     // Advances the sounds by one frame and brings the output up to date (the audio
-    // system calls it each frame).
-    void Advance(float realDelta);
+    // system calls it each frame). An output nobody hears only starts and stops
+    // voices: their volume, pitch and direction are left alone.
+    void Advance(float realDelta, bool heard = true);
 
 private:
     struct Voice {
@@ -99,7 +100,7 @@ private:
     void Sync(Voice& v);
     static void StopVoice(Voice& v);
     // Advances one voice; false when it has ended.
-    bool AdvanceVoice(Voice& v, float realDelta);
+    bool AdvanceVoice(Voice& v, float realDelta, bool heard);
 
     Placement placement_;
     std::optional<Voice> main_;
