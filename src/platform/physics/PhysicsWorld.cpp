@@ -5,19 +5,25 @@
 #include "platform/core/Scene.h"
 #include "platform/physics/BuiltShape.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/MeshCollider.h"
 #include "platform/physics/PhysicsStepListener.h"
 #include "platform/physics/PhysicsWorldImpl.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/WheelCollider.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <future>
+#include <thread>
 
 namespace wl {
 
 namespace {
 
 constexpr int kMaxSubsteps = 16;
+constexpr size_t kTrianglesWorthAThread = 2000;  // triangle meshes at least this big are built side by side
+constexpr unsigned kMostBuilders = 8;
 
 // Bullet's hook for every new contact point (one global for all worlds; every object
 // of ours asks for it). Touching surfaces use the average friction and bounciness of
@@ -321,12 +327,7 @@ void PhysicsWorld::Refresh()
         }
     for (Collider* c : standalone) m.RemoveStandalone(*c);
 
-    for (Collider* c : m.colliders) {
-        if (!c->shapeDirty_) continue;
-        const bool dynamic = c->inCompound_ && !c->attached_->isKinematic_;
-        c->shape_ = c->BuildShape(c->transform().lossyScale(), dynamic);
-        c->shapeDirty_ = false;
-    }
+    Impl::BuildShapes(m.colliders);
     for (RigidBody* b : rebuild) m.RebuildBody(*b);
     for (Collider* c : standalone) m.RebuildStandalone(*c);
 
@@ -334,6 +335,52 @@ void PhysicsWorld::Refresh()
     m.watched.clear();
     for (Collider* c : m.colliders)
         if (c->object_) m.watched.push_back({&c->transform(), ~uint64_t{0}, c});
+}
+
+// Builds the shapes of the colliders that need one. The big triangle meshes (a
+// track's pieces: their grids and inner edges are most of a race's start-up) are
+// built side by side; each shape comes from its own collider alone, so the shapes
+// are the same whichever thread makes them.
+void PhysicsWorld::Impl::BuildShapes(const std::vector<Collider*>& colliders)
+{
+    struct Job {
+        Collider* collider;
+        Vec3 scale;
+        bool dynamic;
+    };
+    std::vector<Job> quick, slow;
+    size_t slowTriangles = 0;
+    for (Collider* c : colliders) {
+        if (!c->shapeDirty_) continue;
+        const Job job{c, c->transform().lossyScale(), c->inCompound_ && !c->attached_->isKinematic_};
+        const auto* mesh = dynamic_cast<const MeshCollider*>(c);
+        const size_t triangles = mesh && !mesh->convex() && !job.dynamic ? mesh->indices().size() / 3 : 0;
+        if (triangles >= kTrianglesWorthAThread / 4) {
+            slow.push_back(job);
+            slowTriangles += triangles;
+        } else {
+            quick.push_back(job);
+        }
+    }
+    auto build = [](const Job& j) {
+        j.collider->shape_ = j.collider->BuildShape(j.scale, j.dynamic);
+        j.collider->shapeDirty_ = false;
+    };
+    const unsigned builders = std::min<size_t>({std::max(1u, std::thread::hardware_concurrency()), kMostBuilders,
+                                                slowTriangles / kTrianglesWorthAThread});
+    if (builders > 1) {
+        std::atomic<size_t> next{0};
+        std::vector<std::future<void>> helpers;
+        auto work = [&] {
+            for (size_t i = next++; i < slow.size(); i = next++) build(slow[i]);
+        };
+        for (unsigned t = 1; t < builders; ++t) helpers.push_back(std::async(std::launch::async, work));
+        work();
+        for (auto& h : helpers) h.get();
+    } else {
+        for (const Job& j : slow) build(j);
+    }
+    for (const Job& j : quick) build(j);
 }
 
 void PhysicsWorld::Impl::RemoveStandalone(Collider& c)

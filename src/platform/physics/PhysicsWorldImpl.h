@@ -50,6 +50,7 @@ struct PhysicsWorld::Impl {
     ~Impl();
 
     // Structure.
+    static void BuildShapes(const std::vector<Collider*>& colliders);  // of those whose shape is out of date
     void RebuildBody(RigidBody& body);
     void RebuildStandalone(Collider& collider);
     void RemoveStandalone(Collider& collider);
