@@ -72,8 +72,8 @@ CREATE TABLE Ranking (
     Score    INTEGER NOT NULL DEFAULT 0
 );
 
--- Starting balance: none. The cheapest item costs more than one good race pays,
--- so the first purchase comes after the second or third race.
+-- Starting balance: none. The cheapest item costs more than one race on the first
+-- track pays, so the first purchase needs two finished races.
 INSERT INTO users (Id, Credits) VALUES (1, 0);
 
 -- Prices: content/economy.json holds them, with the unlock rules and the reward
@@ -92,11 +92,11 @@ INSERT INTO users (Id, Credits) VALUES (1, 0);
 --   6  Nightfang      locked
 INSERT INTO cars (Id, Name, Cost, Bought) VALUES
     (1, 'Rustler',          0, 1),
-    (2, 'Hornet',       14000, 0),
-    (3, 'Juggernaut',   16000, 0),
-    (4, 'Ironclad GT',  18000, 2),
-    (5, 'Viper Strike', 20000, 2),
-    (6, 'Nightfang',    22000, 2);
+    (2, 'Hornet',       12000, 0),
+    (3, 'Juggernaut',   20000, 0),
+    (4, 'Ironclad GT',  22500, 2),
+    (5, 'Viper Strike', 25000, 2),
+    (6, 'Nightfang',    27500, 2);
 
 -- Tracks, in drop-down order; each has its own race scene.
 --   Id Name              Bought
@@ -106,8 +106,8 @@ INSERT INTO cars (Id, Name, Cost, Bought) VALUES
 --   4  Scrapyard Sprint  no      tight turns between wreck stacks
 INSERT INTO tracks (Id, Name, Bought, Cost) VALUES
     (1, 'Dockyard Loop',    1,     0),
-    (2, 'Quarry Run',       0, 13000),
-    (3, 'Neon Overpass',    0, 16000),
-    (4, 'Scrapyard Sprint', 0, 19000);
+    (2, 'Quarry Run',       0, 11000),
+    (3, 'Neon Overpass',    0, 20000),
+    (4, 'Scrapyard Sprint', 0, 24000);
 
 COMMIT;

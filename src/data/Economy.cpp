@@ -1,13 +1,12 @@
 #include "data/Economy.h"
 
+#include "platform/core/AtomicFile.h"
 #include "platform/core/JsonNode.h"
 #include "platform/core/Paths.h"
 
 #include <nlohmann/json.hpp>
 
-#include <fstream>
 #include <set>
-#include <sstream>
 
 namespace wl {
 
@@ -113,12 +112,9 @@ Economy ParseEconomy(std::string_view jsonText, const std::string& sourceName)
 
 Economy LoadEconomy(const std::filesystem::path& file)
 {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw EconomyError(file.string() + ": can't be opened");
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) throw EconomyError(file.string() + ": can't be read");
-    return ParseEconomy(buffer.str(), file.string());
+    std::string text;
+    if (!ReadWholeFile(file, text)) throw EconomyError(file.string() + ": can't be read");
+    return ParseEconomy(text, file.string());
 }
 
 std::filesystem::path DefaultEconomyFile() { return Paths::contentPath() / "economy.json"; }

@@ -50,7 +50,7 @@ TEST(EconomyFile, BadFilesSayWhichFieldIsWrong)
         LoadEconomy(tmp / "economy.json");
         ADD_FAILURE() << "a missing file loaded";
     } catch (const EconomyError& e) {
-        EXPECT_EQ(std::string(e.what()), (tmp / "economy.json").string() + ": can't be opened");
+        EXPECT_EQ(std::string(e.what()), (tmp / "economy.json").string() + ": can't be read");
     }
 }
 
