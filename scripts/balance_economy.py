@@ -197,7 +197,7 @@ def report(careers, car_names, races, md_table, check):
         checks.append(check("career: never more than 5 races without a purchase", ok == n,
                             f"{ok} of {n} careers; longest " + ", ".join(map(str, longest))))
         completes = [f[2] for f in figs]
-        ok = sum(1 for c in completes if c is not None and c >= 60)
+        ok = sum(1 for c in completes if c is None or c >= 60)  # not complete at all: longer still
         checks.append(check("career: catalogue complete after >= 60 races", ok == n,
                             f"{ok} of {n} careers: " + ", ".join(str(c or f"not after {races}") for c in completes)))
         unlocked = [f[3] for f in figs]
