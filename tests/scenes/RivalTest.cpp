@@ -16,16 +16,34 @@
 namespace wl {
 namespace {
 
-TEST(Rival, AnAggressiveOpponentsTargetMovesOntoThePlayersLineOnlyWhenThePlayerIsNear)
-{
+// Track 2 with its first opponents, one step after the start-up.
+class Rival : public ::testing::Test {
+protected:
+    void Build(int opponents)
+    {
+        TrackSceneOptions options;
+        options.opponents = opponents;
+        built = BuildTrackScene(run.scene(), LoadTrackById(2), options);
+        run.Step();
+        tracker = built.opponentCars[0]->GetComponent<WaypointProgressTracker>();
+        ASSERT_NE(tracker, nullptr);
+    }
+    // Sideways offset of the tracker's target from the route (m, + right).
+    float TargetLateral(float around) const
+    {
+        const Vec3 target = tracker->target->position();
+        return built.circuit->LateralOffset(target, built.circuit->ClosestDistance(target, around, 40.f));
+    }
+
     test::RaceEnvironment env;
-    test::SceneRunner run("Track2");
-    TrackSceneOptions options;
-    options.opponents = 1;
-    const TrackScene built = BuildTrackScene(run.scene(), LoadTrackById(2), options);
-    run.Step();
-    auto* tracker = built.opponentCars[0]->GetComponent<WaypointProgressTracker>();
-    ASSERT_NE(tracker, nullptr);
+    test::SceneRunner run{"Track2"};
+    TrackScene built;
+    WaypointProgressTracker* tracker = nullptr;
+};
+
+TEST_F(Rival, AnAggressiveOpponentsTargetMovesOntoThePlayersLineOnlyWhenThePlayerIsNear)
+{
+    ASSERT_NO_FATAL_FAILURE(Build(1));
     const WaypointCircuit& route = *built.circuit;
     auto* player = built.carSpawn->GetCar()->GetComponent<RigidBody>();
 
@@ -40,8 +58,7 @@ TEST(Rival, AnAggressiveOpponentsTargetMovesOntoThePlayersLineOnlyWhenThePlayerI
         tracker->aggression = c.aggression;
         player->SetPosition(route.GetPlacement(c.playerS, c.playerLateral) + Vec3(0.f, 0.2f, 0.f));
         tracker->UpdateTarget();
-        const Vec3 target = tracker->target->position();
-        const float lateral = route.LateralOffset(target, route.ClosestDistance(target, at + 20.f, 40.f));
+        const float lateral = TargetLateral(at + 20.f);
         if (c.pulled) {
             EXPECT_GT(lateral * c.playerLateral, 0.5f) << "the target stays off the player's side: " << lateral;
         } else {
@@ -50,16 +67,9 @@ TEST(Rival, AnAggressiveOpponentsTargetMovesOntoThePlayersLineOnlyWhenThePlayerI
     }
 }
 
-TEST(Rival, AnOpponentsTargetGoesBesideACarInTheWayOnTheSideClearOfObstacles)
+TEST_F(Rival, AnOpponentsTargetGoesBesideACarInTheWayOnTheSideClearOfObstacles)
 {
-    test::RaceEnvironment env;
-    test::SceneRunner run("Track2");
-    TrackSceneOptions options;
-    options.opponents = 2;
-    const TrackScene built = BuildTrackScene(run.scene(), LoadTrackById(2), options);
-    run.Step();
-    auto* tracker = built.opponentCars[0]->GetComponent<WaypointProgressTracker>();
-    ASSERT_NE(tracker, nullptr);
+    ASSERT_NO_FATAL_FAILURE(Build(2));
     tracker->aggression = 0.f;  // the player plays no part here
     const WaypointCircuit& route = *built.circuit;
     auto* self = built.opponentCars[0]->GetComponent<RigidBody>();
@@ -78,8 +88,7 @@ TEST(Rival, AnOpponentsTargetGoesBesideACarInTheWayOnTheSideClearOfObstacles)
         other->SetPosition(route.GetPlacement(c.selfS + c.otherAhead, c.otherLateral) + Vec3(0.f, 0.4f, 0.f));
         tracker->progressDistance = c.selfS;
         tracker->UpdateTarget();
-        const Vec3 target = tracker->target->position();
-        const float lateral = route.LateralOffset(target, route.ClosestDistance(target, c.selfS + 20.f, 40.f));
+        const float lateral = TargetLateral(c.selfS + 20.f);
         if (c.side == 0) {
             EXPECT_LT(std::fabs(lateral), 0.3f);
         } else {
