@@ -4,14 +4,17 @@
 // simulation (the scene's frame), 3-D pictures, widgets and reading the picture
 // back (the "present": it makes the rasteriser finish the frame inside it); the GPU
 // is waited for after the 3-D pictures and after the widgets, so each part carries
-// its own rasterising, and the 3-D time is split by pass (shadow maps, clears and
-// sky, opaque meshes, blended meshes and effects; every camera's, the minimap's too). Per frame it also reports what the phone budget counts: draw
-// calls (the widgets' own beside them) and triangles (shadow pass included: shadow_casters),
+// its own rasterising. The 3-D time is split again by pass, over every camera (the
+// minimap's too): shadow maps, clears and opaque meshes, skies, blended meshes and
+// effects. Per frame it also reports what the phone budget counts: draw calls (the
+// widgets' own beside them), triangles, the shadow maps' casters and triangles,
 // point lights and the texture memory the frame samples; and the render scale and
 // the process's peak memory. Phone budget: at most 300 draw calls and 300k triangles.
 // The Dynamic variants let dynamic resolution (as the game runs it) settle the 3-D
 // scale for 60 fps first; LP_NUM_THREADS=2 in the environment gives a phone-class
-// rasteriser.
+// rasteriser. "CPU" is the main thread's time: GL commands, vertex work and
+// triangle setup run there on llvmpipe, so it bounds the frame rate however many
+// cores rasterise.
 #include "platform/core/Scene.h"
 #include "platform/core/Settings.h"
 #include "platform/render/DynamicResolution.h"
@@ -68,7 +71,7 @@ void RaceFrames(benchmark::State& state, bool dynamic)
     struct Sums {
         double sim = 0, render3d = 0, widgets = 0, present = 0, total = 0;
         double shadow = 0, sky = 0, opaque = 0, blended = 0;
-        double drawCalls = 0, uiDrawCalls = 0, triangles = 0, shadowCasters = 0, lights = 0, textureBytes = 0;
+        double drawCalls = 0, uiDrawCalls = 0, triangles = 0, shadowCasters = 0, shadowTriangles = 0, lights = 0, textureBytes = 0;
         int maxDrawCalls = 0, maxTriangles = 0;
         int64_t frames = 0;
     } sums;
@@ -95,6 +98,7 @@ void RaceFrames(benchmark::State& state, bool dynamic)
         sums.uiDrawCalls += ui ? ui->lastFrameStats().drawCommands : 0;
         sums.triangles += stats.triangles;
         sums.shadowCasters += stats.shadowCasters;
+        sums.shadowTriangles += stats.shadowTriangles;
         sums.lights += stats.pointLights;
         sums.textureBytes += static_cast<double>(stats.textureBytes);
         sums.maxDrawCalls = std::max(sums.maxDrawCalls, drawCalls);
@@ -125,6 +129,7 @@ void RaceFrames(benchmark::State& state, bool dynamic)
     state.counters["triangles"] = sums.triangles / n;
     state.counters["triangles_max"] = sums.maxTriangles;
     state.counters["shadow_casters"] = sums.shadowCasters / n;
+    state.counters["shadow_triangles"] = sums.shadowTriangles / n;
     state.counters["point_lights"] = sums.lights / n;
     state.counters["texture_MB"] = sums.textureBytes / n / (1024.0 * 1024.0);
     state.counters["scale_pct"] = 100.0 * Renderer::renderScale();

@@ -128,6 +128,7 @@ void BuildMiniMap(Scene& scene, Transform& canvas, RaceHud& hud)
     cam.clearFlags = CameraClearFlags::SolidColor;
     cam.backgroundColor = {0.10f, 0.16f, 0.12f, 1.f};
     cam.targetTexture = hud.miniMapTexture;
+    cam.renderShadows = false;  // too small to show; a shadow pass of its own would cost as much as the main view's
     hud.miniMapCamera = &camGo.AddComponent<MiniMapCamera>();
 
     auto& arrowGo = scene.CreateGameObject("MiniMapArrow");

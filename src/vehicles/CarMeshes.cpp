@@ -18,16 +18,16 @@ namespace wl::carmesh {
 
 namespace {
 
-// One mesh for every wheel of a design and size in this engine context: a grid of
-// cars has dozens of wheels of a few kinds. Wheel meshes are never reshaped, so
-// they can be shared.
-std::shared_ptr<Mesh> WheelMesh(int style, float radius, float width)
+// One mesh for every wheel of a design and size in this engine context (and one
+// for its stand-in): a grid of cars has dozens of wheels of a few kinds. Wheel
+// meshes are never reshaped, so they can be shared.
+std::shared_ptr<Mesh> WheelMesh(int style, float radius, float width, bool standIn)
 {
     struct Made {
-        std::map<std::tuple<int, float, float>, std::shared_ptr<Mesh>> wheels;
+        std::map<std::tuple<int, float, float, bool>, std::shared_ptr<Mesh>> wheels;
     };
-    std::shared_ptr<Mesh>& mesh = Engine::Current().Get<Made>().wheels[{style, radius, width}];
-    if (!mesh) mesh = CarParts::Wheel(style, radius, width);
+    std::shared_ptr<Mesh>& mesh = Engine::Current().Get<Made>().wheels[{style, radius, width, standIn}];
+    if (!mesh) mesh = standIn ? CarParts::WheelLod(style, radius, width) : CarParts::Wheel(style, radius, width);
     return mesh;
 }
 
@@ -121,8 +121,9 @@ Light& AttachNeon(GameObject& object, const CarBodyShape& shape, std::shared_ptr
 void AttachWheel(GameObject& object, int style, float radius, float width, bool leftSide)
 {
     if (leftSide) object.transform().SetLocalRotation(math::Euler(0.f, 180.f, 0.f));
-    object.AddComponent<MeshRenderer>(WheelMesh(style, radius, width),
-                                      std::make_shared<Material>(ShaderType::Standard, Vec4(1.f), "Wheel"));
+    auto& wheel = object.AddComponent<MeshRenderer>(WheelMesh(style, radius, width, false),
+                                                    std::make_shared<Material>(ShaderType::Standard, Vec4(1.f), "Wheel"));
+    wheel.lodMesh = WheelMesh(style, radius, width, true);
 }
 
 }  // namespace wl::carmesh

@@ -33,9 +33,11 @@ void main() {
 }
 )";
 
-// Sun (diffuse + highlight) with a 3x3 PCF shadow lookup, the frame's point
-// lights, two-colour ambient, a sky reflection on glossy surfaces, emission and
-// linear fog. uWaves > 0 ripples the normal with moving waves (water).
+// Sun (diffuse + highlight) with a filtered shadow lookup, the point lights
+// reaching the mesh, two-colour ambient, a sky reflection on glossy surfaces,
+// emission and linear fog. uWaves > 0 ripples the normal with moving waves
+// (water). What a draw doesn't use (its texture, shadows, lamps, highlights) is
+// branched over on uniforms, which a CPU rasteriser skips whole.
 const char* const kLitFragment = R"(
 in vec3 vWorldPos;
 in vec3 vNormal;
@@ -44,6 +46,7 @@ in vec4 vColor;
 in vec4 vShadowPos;
 
 uniform sampler2D uMainTex;
+uniform int uTextured;
 uniform sampler2DShadow uShadowMap;
 uniform vec4 uColor;
 uniform vec3 uEmission;
@@ -81,15 +84,16 @@ vec3 Waves(vec3 n) {
 }
 
 float ShadowFactor(float ndotl) {
-    if (uShadowsOn == 0 || uReceiveShadows == 0) return 1.0;
+    // Faces turned from the sun get no sunlight to shade.
+    if (uShadowsOn == 0 || uReceiveShadows == 0 || ndotl <= 0.0) return 1.0;
     vec3 p = vShadowPos.xyz / vShadowPos.w;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    float bias = uShadowBias * (1.0 + 3.0 * (1.0 - ndotl));
-    float sum = 0.0;
-    for (int y = -1; y <= 1; ++y)
-        for (int x = -1; x <= 1; ++x)
-            sum += texture(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * uShadowTexel, p.z - bias));
-    float lit = sum / 9.0;
+    float z = p.z - uShadowBias * (1.0 + 3.0 * (1.0 - ndotl));
+    // Four filtered lookups half a texel from the point: each compares a 2x2 block,
+    // together a 3x3 tent.
+    vec2 d = uShadowTexel * 0.5;
+    float lit = (texture(uShadowMap, vec3(p.xy + vec2(-d.x, -d.y), z)) + texture(uShadowMap, vec3(p.xy + vec2(d.x, -d.y), z)) +
+                 texture(uShadowMap, vec3(p.xy + vec2(-d.x, d.y), z)) + texture(uShadowMap, vec3(p.xy + vec2(d.x, d.y), z))) * 0.25;
     // Fade out towards the edge of the shadowed area.
     vec2 edge = min(p.xy, 1.0 - p.xy);
     float fade = clamp(min(edge.x, edge.y) * 12.0, 0.0, 1.0);
@@ -97,7 +101,8 @@ float ShadowFactor(float ndotl) {
 }
 
 void main() {
-    vec4 albedo = texture(uMainTex, vUv) * uColor * vColor;
+    vec4 albedo = uColor * vColor;
+    if (uTextured != 0) albedo *= texture(uMainTex, vUv);
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     if (uWaves > 0.0) n = Waves(n);
@@ -107,13 +112,6 @@ void main() {
     float shadow = ShadowFactor(ndotl);
 
     vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-    vec3 h = normalize(l + v);
-    float shininess = mix(8.0, 160.0, uGlossiness);
-    float specular = pow(max(dot(n, h), 0.0), shininess) * uGlossiness * 1.5;
-    float fresnel = pow(1.0 - max(dot(n, v), 0.0), 4.0);
-    vec3 r = reflect(-v, n);
-    vec3 skyRefl = mix(uSkyHorizon, uSkyTop, clamp(r.y, 0.0, 1.0));
-
     vec3 lamps = vec3(0.0);
     for (int i = 0; i < uPointCount; ++i) {
         vec3 d = uPointPosRange[i].xyz - vWorldPos;
@@ -122,8 +120,18 @@ void main() {
         lamps += uPointColor[i] * (k * k * max(dot(n, d / max(dist, 0.001)), 0.0));
     }
     vec3 color = albedo.rgb * (ambient + uSunColor * ndotl * shadow + lamps);
-    color += uSunColor * specular * shadow;
-    color = mix(color, skyRefl, fresnel * uGlossiness * 0.6);
+    if (uGlossiness > 0.0) {
+        vec3 h = normalize(l + v);
+        float shininess = mix(8.0, 160.0, uGlossiness);
+        float specular = pow(max(dot(n, h), 0.0), shininess) * uGlossiness * 1.5;
+        if (ndotl <= 0.0) specular = 0.0;  // no highlight on the side turned from the sun
+        float f = 1.0 - max(dot(n, v), 0.0);
+        float fresnel = (f * f) * (f * f);
+        vec3 r = reflect(-v, n);
+        vec3 skyRefl = mix(uSkyHorizon, uSkyTop, clamp(r.y, 0.0, 1.0));
+        color += uSunColor * specular * shadow;
+        color = mix(color, skyRefl, fresnel * uGlossiness * 0.6);
+    }
     color += uEmission;
 
     if (uFogOn != 0) {
@@ -145,6 +153,7 @@ in vec4 vColor;
 in vec4 vShadowPos;
 
 uniform sampler2D uMainTex;
+uniform int uTextured;
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform vec3 uCameraPos;
@@ -155,7 +164,8 @@ uniform vec2 uFogRange;
 layout(location = 0) out vec4 fragColor;
 
 void main() {
-    vec4 c = texture(uMainTex, vUv) * uColor * vColor;
+    vec4 c = uColor * vColor;
+    if (uTextured != 0) c *= texture(uMainTex, vUv);
     c.rgb += uEmission;
     if (uFogMode != 0) {
         float d = length(uCameraPos - vWorldPos);

@@ -40,6 +40,7 @@ public:
     Vec4 backgroundColor{0.19f, 0.30f, 0.47f, 1.f};
     uint32_t cullingMask = 0xFFFFFFFFu;  // bit n set: objects on layer n are drawn
     std::shared_ptr<RenderTexture> targetTexture;  // null: the screen
+    bool renderShadows = true;      // false: the sun casts no shadows in this picture (a map)
 
     // Size in pixels of what the camera draws into (the target or the screen) and
     // its viewport inside that.

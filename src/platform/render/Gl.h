@@ -76,6 +76,8 @@ namespace wl::gl {
     X(PFNGLUNIFORM2FPROC, glUniform2f)                                        \
     X(PFNGLUNIFORM3FPROC, glUniform3f)                                        \
     X(PFNGLUNIFORM4FPROC, glUniform4f)                                        \
+    X(PFNGLUNIFORM3FVPROC, glUniform3fv)                                      \
+    X(PFNGLUNIFORM4FVPROC, glUniform4fv)                                      \
     X(PFNGLUNIFORMMATRIX4FVPROC, glUniformMatrix4fv)                          \
     X(PFNGLGENFRAMEBUFFERSPROC, glGenFramebuffers)                            \
     X(PFNGLDELETEFRAMEBUFFERSPROC, glDeleteFramebuffers)                      \

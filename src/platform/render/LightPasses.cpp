@@ -26,6 +26,15 @@ View::View(Camera& cam)
       right(cam.transform().right()),
       up(cam.transform().up())
 {
+    const float halfHeight = cam.pixelRect().w * 0.5f;
+    pixelsPerMetre = cam.orthographic ? halfHeight / std::max(cam.orthographicSize, 1e-3f)
+                                      : halfHeight / std::tan(glm::radians(cam.fieldOfView) * 0.5f);
+}
+
+float View::PixelsAcross(Vec3 centre, float radius) const
+{
+    if (camera.orthographic) return 2.f * radius * pixelsPerMetre;
+    return 2.f * radius * pixelsPerMetre / std::max(glm::distance(centre, position) - radius, 0.1f);
 }
 
 std::vector<Light*> PickPointLights(const FrameContents& frame, const View& view, int max)
@@ -54,7 +63,7 @@ bool DrawShadowMap(const FrameContents& frame, View& view, RenderStats& stats)
     view.shadowsOn = false;
     const Light* sun = frame.sun;
     GpuCache& gpu = Gpu();
-    if (!sun || !sun->shadows || sun->shadowStrength <= 0.f ||
+    if (!sun || !sun->shadows || sun->shadowStrength <= 0.f || !view.camera.renderShadows ||
         !gpu.EnsureShadowMap(std::clamp(sun->shadowResolution, 256, 4096)) || !gpu.depth.Use())
         return false;
     const Camera& camera = view.camera;
@@ -111,9 +120,11 @@ bool DrawShadowMap(const FrameContents& frame, View& view, RenderStats& stats)
         if (!m->castShadows || !camera.DrawsLayer(m->gameObject().layer) || m->material->transparent()) continue;
         const Bounds b = m->worldBounds();
         if (!SphereVisible(lightPlanes, b.center(), glm::length(b.size()) * 0.5f)) continue;
-        if (!m->mesh->BindForDraw()) continue;
-        gpu.depth.Set("uModel", m->transform().localToWorldMatrix());
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(m->mesh->indices.size()), GL_UNSIGNED_INT, nullptr);
+        Mesh& mesh = m->lodMesh ? *m->lodMesh : *m->mesh;
+        if (!mesh.BindForDraw(true)) continue;
+        const Mat4 model = m->transform().localToWorldMatrix();
+        gpu.depth.Set("uModel", model);
+        stats.shadowTriangles += static_cast<int>(DrawSections(mesh, model, lightPlanes).triangles);
         ++stats.shadowCasters;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);

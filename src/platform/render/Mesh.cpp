@@ -2,6 +2,8 @@
 
 #include "platform/render/Gl.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 namespace wl {
@@ -46,10 +48,64 @@ void Mesh::RecalculateNormals()
 void Mesh::MarkChanged()
 {
     RecalculateBounds();
+    changing_ = changing_ || sent_;
     dirty_ = true;
 }
 
-bool Mesh::BindForDraw()
+namespace {
+
+// Interleaves the bits of x and z, so cells near each other on the ground sit
+// near each other in the order (sections in view tend to follow one another).
+uint64_t Morton(uint32_t x, uint32_t z)
+{
+    uint64_t code = 0;
+    for (int bit = 0; bit < 32; ++bit)
+        code |= (static_cast<uint64_t>((x >> bit) & 1u) << (2 * bit)) | (static_cast<uint64_t>((z >> bit) & 1u) << (2 * bit + 1));
+    return code;
+}
+
+MeshSection SectionAround(uint32_t first, uint32_t count, Vec3 lo, Vec3 hi)
+{
+    return {first, count, (lo + hi) * 0.5f, glm::length(hi - lo) * 0.5f};
+}
+
+}  // namespace
+
+bool Mesh::CutIntoSections(std::vector<uint32_t>& ordered)
+{
+    sections_.clear();
+    const size_t triangles = triangleCount();
+    const Vec3 extent = bounds_.size();
+    if (triangles < kSectionMinTriangles || std::max(extent.x, extent.z) <= 2.f * kSectionSize) return false;
+    // Each triangle goes to the cell its centre lies in.
+    std::vector<std::pair<uint64_t, uint32_t>> cellOf(triangles);
+    for (size_t t = 0; t < triangles; ++t) {
+        const Vec3 c = (vertices[indices[3 * t]].position + vertices[indices[3 * t + 1]].position +
+                        vertices[indices[3 * t + 2]].position) / 3.f;
+        const auto cell = [&](float v, float lo) {
+            return static_cast<uint32_t>(std::max(0.f, std::floor((v - lo) / kSectionSize)));
+        };
+        cellOf[t] = {Morton(cell(c.x, bounds_.min.x), cell(c.z, bounds_.min.z)), static_cast<uint32_t>(t)};
+    }
+    std::stable_sort(cellOf.begin(), cellOf.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    ordered.clear();
+    ordered.reserve(indices.size());
+    for (size_t i = 0; i < cellOf.size();) {
+        const size_t start = i;
+        Vec3 lo(INFINITY), hi(-INFINITY);
+        for (; i < cellOf.size() && cellOf[i].first == cellOf[start].first; ++i)
+            for (int k = 0; k < 3; ++k) {
+                const uint32_t v = indices[3 * cellOf[i].second + k];
+                ordered.push_back(v);
+                lo = glm::min(lo, vertices[v].position);
+                hi = glm::max(hi, vertices[v].position);
+            }
+        sections_.push_back(SectionAround(static_cast<uint32_t>(3 * start), static_cast<uint32_t>(3 * (i - start)), lo, hi));
+    }
+    return true;
+}
+
+bool Mesh::BindForDraw(bool opaque)
 {
     if (!ContextAlive() || indices.empty() || vertices.empty()) return false;
     if (!vao_.id()) {
@@ -76,9 +132,14 @@ bool Mesh::BindForDraw()
         glBindBuffer(GL_ARRAY_BUFFER, vbo_.id());
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
                      GL_DYNAMIC_DRAW);
+        std::vector<uint32_t> ordered;
+        const bool cut = opaque && !changing_ && CutIntoSections(ordered);
+        if (!cut) sections_.assign(1, SectionAround(0, static_cast<uint32_t>(indices.size()), bounds_.min, bounds_.max));
+        sent_ = true;
+        const std::vector<uint32_t>& gpuIndices = cut ? ordered : indices;
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_.id());
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
-                     indices.data(), GL_DYNAMIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(gpuIndices.size() * sizeof(uint32_t)),
+                     gpuIndices.data(), GL_DYNAMIC_DRAW);
         dirty_ = false;
     }
     return true;

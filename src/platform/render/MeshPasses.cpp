@@ -11,6 +11,7 @@
 #include "platform/render/TrailRenderer.h"
 
 #include <algorithm>
+#include <array>
 #include <unordered_map>
 
 namespace wl::render {
@@ -68,7 +69,11 @@ void DrawSky(const View& view, const RenderSettings& rs, const Light* sun, Rende
     gpu.sky.Set("uTime", view.time);
     gpu.sky.Set("uCloudTex", 2);
     BindTexture(2, gpu.clouds.get(), *gpu.white);
-    glDisable(GL_DEPTH_TEST);
+    // At the far plane, where nothing was drawn: the rasteriser tests depth before
+    // shading, so only the sky that shows costs its shader.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(gpu.EmptyVao());
     glDrawArrays(GL_TRIANGLES, 0, 3);
@@ -80,6 +85,8 @@ void DrawSky(const View& view, const RenderSettings& rs, const Light* sun, Rende
 MeshDrawer::MeshDrawer(const View& view, const RenderSettings& settings, const Light* sun, RenderStats& stats)
     : gpu_(Gpu()), view_(view), settings_(settings), sun_(sun), stats_(stats)
 {
+    for (const Light* l : view.pointLights)
+        lamps_.push_back({l->transform().position(), std::max(l->range, 0.01f), l->color * l->intensity});
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glFrontFace(GL_CW);
@@ -91,10 +98,15 @@ MeshDrawer::MeshDrawer(const View& view, const RenderSettings& settings, const L
 
 ShaderProgram* MeshDrawer::Use(ShaderType type)
 {
-    ShaderProgram* p = type == ShaderType::Standard ? &gpu_.lit : &gpu_.unlit;
+    const bool lit = type == ShaderType::Standard;
+    ShaderProgram* p = lit ? &gpu_.lit : &gpu_.unlit;
     if (p == current_) return p;
     if (!p->Use()) return nullptr;
     current_ = p;
+    // A program keeps its uniforms: the picture's are set once per picture.
+    bool& primed = lit ? litPrimed_ : unlitPrimed_;
+    if (primed) return p;
+    primed = true;
     const RenderSettings& rs = settings_;
     p->Set("uViewProj", view_.viewProj);
     p->Set("uCameraPos", view_.position);
@@ -119,19 +131,31 @@ ShaderProgram* MeshDrawer::Use(ShaderType type)
     p->Set("uSkyHorizon", rs.skyHorizonColor);
     p->Set("uFogOn", rs.fog ? 1 : 0);
     p->Set("uTime", view_.time);
-    static const char* const kPos[Renderer::kMaxPointLights] = {
-        "uPointPosRange[0]", "uPointPosRange[1]", "uPointPosRange[2]", "uPointPosRange[3]",
-        "uPointPosRange[4]", "uPointPosRange[5]", "uPointPosRange[6]", "uPointPosRange[7]"};
-    static const char* const kColor[Renderer::kMaxPointLights] = {
-        "uPointColor[0]", "uPointColor[1]", "uPointColor[2]", "uPointColor[3]",
-        "uPointColor[4]", "uPointColor[5]", "uPointColor[6]", "uPointColor[7]"};
-    p->Set("uPointCount", static_cast<int>(view_.pointLights.size()));
-    for (size_t i = 0; i < view_.pointLights.size(); ++i) {
-        const Light& l = *view_.pointLights[i];
-        p->Set(kPos[i], Vec4(l.transform().position(), std::max(l.range, 0.01f)));
-        p->Set(kColor[i], l.color * l.intensity);
-    }
     return p;
+}
+
+void MeshDrawer::LampsReaching(ShaderProgram& p, const Bounds* reach)
+{
+    uint32_t mask = 0;
+    for (size_t i = 0; i < lamps_.size(); ++i) {
+        const Lamp& lamp = lamps_[i];
+        if (!reach || glm::distance(reach->center(), lamp.position) < glm::length(reach->size()) * 0.5f + lamp.range)
+            mask |= 1u << i;
+    }
+    if (mask == lampMask_) return;
+    lampMask_ = mask;
+    std::array<Vec4, Renderer::kMaxPointLights> posRange;
+    std::array<Vec3, Renderer::kMaxPointLights> colors;
+    int count = 0;
+    for (size_t i = 0; i < lamps_.size(); ++i)
+        if (mask & (1u << i)) {
+            posRange[count] = Vec4(lamps_[i].position, lamps_[i].range);
+            colors[count] = lamps_[i].color;
+            ++count;
+        }
+    p.Set("uPointCount", count);
+    p.SetArray("uPointPosRange[0]", posRange.data(), count);
+    p.SetArray("uPointColor[0]", colors.data(), count);
 }
 
 void MeshDrawer::ApplyMaterial(ShaderProgram& p, const Material& mat)
@@ -147,7 +171,7 @@ void MeshDrawer::ApplyMaterial(ShaderProgram& p, const Material& mat)
         p.Set("uFogMode", settings_.fog ? (additive ? 2 : 1) : 0);
     }
     const char* slot = mat.shader == ShaderType::Glow ? "_ShadowTex" : "_MainTex";
-    BindTexture(0, mat.GetTexture(slot).get(), *gpu_.white);
+    p.Set("uTextured", BindTexture(0, mat.GetTexture(slot).get(), *gpu_.white) ? 1 : 0);
     switch (mat.shader) {
     case ShaderType::Standard:
     case ShaderType::Unlit:
@@ -172,22 +196,25 @@ void MeshDrawer::ApplyMaterial(ShaderProgram& p, const Material& mat)
         glEnable(GL_CULL_FACE);
 }
 
-void MeshDrawer::Draw(Mesh& mesh, const Material& mat, const Mat4& model, bool receiveShadows)
+void MeshDrawer::Draw(Mesh& mesh, const Material& mat, const Mat4& model, bool receiveShadows, const Bounds* reach)
 {
     ShaderProgram* p = Use(mat.shader);
     if (!p) return;
     ApplyMaterial(*p, mat);
     p->Set("uModel", model);
     p->Set("uNormalMatrix", NormalMatrix(model));
-    if (p == &gpu_.lit) p->Set("uReceiveShadows", receiveShadows ? 1 : 0);
-    if (!mesh.BindForDraw()) return;
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mesh.indices.size()), GL_UNSIGNED_INT, nullptr);
-    Count(mesh.triangleCount());
+    if (p == &gpu_.lit) {
+        p->Set("uReceiveShadows", receiveShadows ? 1 : 0);
+        LampsReaching(*p, reach);
+    }
+    if (!mesh.BindForDraw(!mat.transparent())) return;
+    const DrawnSections drawn = DrawSections(mesh, model, view_.planes);
+    Count(drawn.triangles, drawn.calls);
 }
 
-void MeshDrawer::Count(size_t triangles)
+void MeshDrawer::Count(size_t triangles, int calls)
 {
-    ++stats_.drawCalls;
+    stats_.drawCalls += calls;
     stats_.triangles += static_cast<int>(triangles);
 }
 
@@ -204,17 +231,27 @@ bool InView(const View& view, const MeshRenderer& m, Bounds& bounds)
 
 void DrawOpaque(const FrameContents& frame, const View& view, MeshDrawer& drawer)
 {
-    std::vector<MeshRenderer*> opaque;
+    struct Opaque {
+        MeshRenderer* renderer;
+        Mesh* mesh;  // the renderer's, or its stand-in where it is small in the picture
+        Bounds bounds;
+    };
+    std::vector<Opaque> opaque;
     Bounds bounds;
-    for (MeshRenderer* m : frame.meshes)
-        if (!m->material->transparent() && InView(view, *m, bounds)) opaque.push_back(m);
-    std::stable_sort(opaque.begin(), opaque.end(), [](MeshRenderer* a, MeshRenderer* b) {
-        if (a->material->renderQueue != b->material->renderQueue)
-            return a->material->renderQueue < b->material->renderQueue;
-        return a->material->shader < b->material->shader;
+    for (MeshRenderer* m : frame.meshes) {
+        if (m->material->transparent() || !InView(view, *m, bounds)) continue;
+        const bool small = m->lodMesh && view.PixelsAcross(bounds.center(), glm::length(bounds.size()) * 0.5f) < m->lodPixels;
+        opaque.push_back({m, small ? m->lodMesh.get() : m->mesh.get(), bounds});
+    }
+    std::stable_sort(opaque.begin(), opaque.end(), [](const Opaque& a, const Opaque& b) {
+        const Material& ma = *a.renderer->material;
+        const Material& mb = *b.renderer->material;
+        if (ma.renderQueue != mb.renderQueue) return ma.renderQueue < mb.renderQueue;
+        return ma.shader < mb.shader;
     });
-    for (MeshRenderer* m : opaque)
-        drawer.Draw(*m->mesh, *m->material, m->transform().localToWorldMatrix(), m->receiveShadows);
+    for (const Opaque& o : opaque)
+        drawer.Draw(*o.mesh, *o.renderer->material, o.renderer->transform().localToWorldMatrix(),
+                    o.renderer->receiveShadows, &o.bounds);
 }
 
 void DrawBlended(const FrameContents& frame, const View& view, MeshDrawer& drawer)
@@ -272,8 +309,10 @@ void DrawBlended(const FrameContents& frame, const View& view, MeshDrawer& drawe
             ShaderProgram* p = drawer.Use(mat.shader == ShaderType::Standard ? ShaderType::Unlit : mat.shader);
             if (!p) continue;
             drawer.ApplyMaterial(*p, mat);
-            if (!mat.HasTexture(mat.shader == ShaderType::Glow ? "_ShadowTex" : "_MainTex"))
+            if (!mat.HasTexture(mat.shader == ShaderType::Glow ? "_ShadowTex" : "_MainTex")) {
                 BindTexture(0, gpu.particle.get(), *gpu.white);
+                p->Set("uTextured", 1);
+            }
             glDisable(GL_CULL_FACE);
             if (!mat.transparent()) {
                 // An opaque material on particles still blends by alpha.

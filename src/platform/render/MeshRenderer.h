@@ -18,6 +18,11 @@ public:
     std::shared_ptr<Material> material;
     bool castShadows = true;
     bool receiveShadows = true;
+    // A simpler stand-in (same place, same material) drawn where the detail can't
+    // be seen: where the mesh covers fewer than lodPixels pixels across, and into
+    // shadow maps. Null: `mesh` everywhere.
+    std::shared_ptr<Mesh> lodMesh;
+    float lodPixels = 32.f;
 
     // World-space bounds of the mesh at the current transform (a box around the
     // transformed mesh bounds).

@@ -5,6 +5,10 @@
 #include "platform/render/Gl.h"
 #include "platform/render/RenderPasses.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
 namespace wl::render {
 
 using namespace gl;
@@ -60,7 +64,7 @@ std::unordered_set<const Texture*>& SampledTextures()
     return sampled;
 }
 
-void BindTexture(int unit, Texture* texture, Texture& fallback)
+bool BindTexture(int unit, Texture* texture, Texture& fallback)
 {
     glActiveTexture(GL_TEXTURE0 + unit);
     GLuint id = texture ? texture->nativeHandle() : 0;
@@ -71,6 +75,7 @@ void BindTexture(int unit, Texture* texture, Texture& fallback)
     }
     SampledTextures().insert(used);
     glBindTexture(GL_TEXTURE_2D, id);
+    return used == texture;
 }
 
 Planes FrustumPlanes(const Mat4& vp)
@@ -86,6 +91,37 @@ bool SphereVisible(const Planes& planes, Vec3 centre, float radius)
     for (const Vec4& p : planes)
         if (glm::dot(Vec3(p), centre) + p.w < -radius) return false;
     return true;
+}
+
+DrawnSections DrawSections(const Mesh& mesh, const Mat4& model, const Planes& planes)
+{
+    DrawnSections drawn;
+    const std::vector<MeshSection>& sections = mesh.sections();
+    auto draw = [&](uint32_t first, uint32_t count) {
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(static_cast<uintptr_t>(first) * sizeof(uint32_t)));
+        ++drawn.calls;
+        drawn.triangles += count / 3;
+    };
+    if (sections.size() <= 1) {
+        draw(0, static_cast<uint32_t>(mesh.indices.size()));
+        return drawn;
+    }
+    const float scale = std::sqrt(std::max({glm::dot(Vec3(model[0]), Vec3(model[0])), glm::dot(Vec3(model[1]), Vec3(model[1])),
+                                            glm::dot(Vec3(model[2]), Vec3(model[2]))}));
+    uint32_t runStart = 0, runCount = 0;
+    for (const MeshSection& s : sections) {
+        if (!SphereVisible(planes, Vec3(model * Vec4(s.centre, 1.f)), s.radius * scale)) continue;
+        if (runCount > 0 && runStart + runCount == s.firstIndex) {
+            runCount += s.indexCount;
+            continue;
+        }
+        if (runCount > 0) draw(runStart, runCount);
+        runStart = s.firstIndex;
+        runCount = s.indexCount;
+    }
+    if (runCount > 0) draw(runStart, runCount);
+    return drawn;
 }
 
 }  // namespace wl::render

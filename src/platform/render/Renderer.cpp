@@ -187,11 +187,14 @@ void Renderer::DrawCamera(Camera& camera, const Frame& frame)
 
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     render::ClearPicture(view);
-    if (camera.clearFlags == CameraClearFlags::Skybox) render::DrawSky(view, settings, frame.sun, stats_);
-    passDone(stats_.skySeconds);
     render::MeshDrawer drawer(view, settings, frame.sun, stats_);
     render::DrawOpaque(frame, view, drawer);
     passDone(stats_.opaqueSeconds);
+    if (camera.clearFlags == CameraClearFlags::Skybox) {
+        render::DrawSky(view, settings, frame.sun, stats_);
+        drawer.ProgramUsedElsewhere();
+    }
+    passDone(stats_.skySeconds);
     render::DrawBlended(frame, view, drawer);
     passDone(stats_.blendedSeconds);
 

@@ -20,15 +20,16 @@ struct RenderStats {
     int drawCalls = 0;
     int triangles = 0;
     int shadowCasters = 0;
+    int shadowTriangles = 0;  // drawn into the shadow maps (not in `triangles`)
     int pointLights = 0;  // point lights lighting the last camera's picture
     double seconds3d = 0.0;       // s spent drawing the cameras' pictures
     double overlaySeconds = 0.0;  // s spent drawing the overlays (the widgets)
     // With SetFinishEachPart on, seconds3d split by pass over every camera (the GPU
-    // waited for after each): the sun's shadow maps, clears and skies, opaque
-    // meshes, blended meshes and effects.
+    // waited for after each): the sun's shadow maps, clears and opaque meshes,
+    // skies, blended meshes and effects.
     double shadowSeconds = 0.0;
-    double skySeconds = 0.0;
     double opaqueSeconds = 0.0;
+    double skySeconds = 0.0;
     double blendedSeconds = 0.0;
     int64_t textureBytes = 0;  // GPU memory of the textures the frame sampled (with mipmaps, and the shadow map)
 };

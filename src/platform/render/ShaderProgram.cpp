@@ -85,7 +85,7 @@ bool ShaderProgram::Use()
 
 int ShaderProgram::Location(const char* uniform)
 {
-    auto it = locations_.find(uniform);
+    auto it = locations_.find(std::string_view(uniform));
     if (it != locations_.end()) return it->second;
     const int loc = glGetUniformLocation(program_.id(), uniform);
     locations_.emplace(uniform, loc);
@@ -98,5 +98,13 @@ void ShaderProgram::Set(const char* u, Vec2 v) { glUniform2f(Location(u), v.x, v
 void ShaderProgram::Set(const char* u, Vec3 v) { glUniform3f(Location(u), v.x, v.y, v.z); }
 void ShaderProgram::Set(const char* u, Vec4 v) { glUniform4f(Location(u), v.x, v.y, v.z, v.w); }
 void ShaderProgram::Set(const char* u, const Mat4& m) { glUniformMatrix4fv(Location(u), 1, GL_FALSE, glm::value_ptr(m)); }
+void ShaderProgram::SetArray(const char* u, const Vec3* v, int count)
+{
+    if (count > 0) glUniform3fv(Location(u), count, glm::value_ptr(v[0]));
+}
+void ShaderProgram::SetArray(const char* u, const Vec4* v, int count)
+{
+    if (count > 0) glUniform4fv(Location(u), count, glm::value_ptr(v[0]));
+}
 
 }  // namespace wl

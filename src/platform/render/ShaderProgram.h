@@ -2,7 +2,9 @@
 #include "platform/core/Math.h"
 #include "platform/render/GlObject.h"
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 namespace wl {
@@ -25,6 +27,9 @@ public:
     void Set(const char* uniform, Vec3 value);
     void Set(const char* uniform, Vec4 value);
     void Set(const char* uniform, const Mat4& value);
+    // The first `count` elements of a uniform array (named by its first element, "uName[0]").
+    void SetArray(const char* uniform, const Vec3* values, int count);
+    void SetArray(const char* uniform, const Vec4* values, int count);
 
     // The version line and precision statements for the current context.
     static std::string Preamble(bool fragment);
@@ -37,7 +42,12 @@ private:
     std::string vertexSource_;
     std::string fragmentSource_;
     GlObject program_{GlObject::Kind::Program};
-    std::unordered_map<std::string, int> locations_;
+    // Looked up by the caller's string without making a std::string of it.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+    std::unordered_map<std::string, int, NameHash, std::equal_to<>> locations_;
     std::string error_;
     uint64_t failedGeneration_ = 0;
 };

@@ -132,28 +132,40 @@ std::shared_ptr<Mesh> CarParts::Spoiler(int style, const CarBodyShape& s)
     return PaintMapped(b, s, "Spoiler" + std::to_string(style));
 }
 
-std::shared_ptr<Mesh> CarParts::Wheel(int style, float R, float w)
+namespace {
+
+// A wheel in full detail or, for a stand-in, with plainer lathes and no hub.
+std::shared_ptr<Mesh> BuildWheel(int style, float R, float w, bool detailed)
 {
     MeshBuilder b;
-    style = std::clamp(style, 0, kStyles - 1);
+    style = std::clamp(style, 0, CarParts::kStyles - 1);
     const Vec3 axis = math::Right;
     const float ri = R * 0.66f, hw = w * 0.5f, k = w * 0.22f;
     // Tyre: rounded shoulders, dark rubber.
     b.color = kRubber;
-    b.AddLathe(Vec3(-hw, 0.f, 0.f), axis,
-               {{ri, 0.f}, {R - k, 0.f}, {R, k}, {R, w - k}, {R - k, w}, {ri, w}, {ri, 0.f}}, 28, true);
+    if (detailed)
+        b.AddLathe(Vec3(-hw, 0.f, 0.f), axis,
+                   {{ri, 0.f}, {R - k, 0.f}, {R, k}, {R, w - k}, {R - k, w}, {ri, w}, {ri, 0.f}}, 28, true);
+    else
+        b.AddLathe(Vec3(-hw, 0.f, 0.f), axis, {{ri, 0.f}, {R, k}, {R, w - k}, {ri, w}, {ri, 0.f}}, 12, true);
     const Vec4 silver(0.80f, 0.81f, 0.83f, 1.f), gunmetal(0.30f, 0.31f, 0.33f, 1.f), gold(0.85f, 0.68f, 0.28f, 1.f);
     const Vec4 rimColor = style == 0 ? silver : style == 1 ? gunmetal : gold;
     const Vec4 lipColor = style == 1 ? silver : rimColor;
     const float face = hw - 0.02f;  // x of the rim's outer face
     // Rim lip and a recessed dark barrel behind the spokes.
     b.color = lipColor;
-    b.AddLathe(Vec3(0.f), axis, {{ri, face - 0.05f}, {ri, face}, {ri * 0.9f, face}, {ri * 0.88f, face - 0.03f}}, 28);
+    if (detailed)
+        b.AddLathe(Vec3(0.f), axis, {{ri, face - 0.05f}, {ri, face}, {ri * 0.9f, face}, {ri * 0.88f, face - 0.03f}}, 28);
+    else
+        b.AddLathe(Vec3(0.f), axis, {{ri, face}, {ri * 0.88f, face - 0.03f}}, 12);
     b.color = Vec4(0.05f, 0.05f, 0.06f, 1.f);
-    b.AddLathe(Vec3(0.f), axis, {{ri * 0.9f, face - 0.14f}, {0.f, face - 0.14f}}, 24);
+    b.AddLathe(Vec3(0.f), axis, {{ri * 0.9f, face - 0.14f}, {0.f, face - 0.14f}}, detailed ? 24 : 10);
     b.color = rimColor;
     const float hub = ri * 0.24f;
-    b.AddLathe(Vec3(0.f), axis, {{hub, face - 0.12f}, {hub, face - 0.01f}, {hub * 0.5f, face}, {0.f, face}}, 16);
+    if (detailed)
+        b.AddLathe(Vec3(0.f), axis, {{hub, face - 0.12f}, {hub, face - 0.01f}, {hub * 0.5f, face}, {0.f, face}}, 16);
+    else
+        b.AddLathe(Vec3(0.f), axis, {{hub, face - 0.01f}, {0.f, face}}, 6);
     auto spoke = [&](float angleDeg, Vec3 size, float radiusMid, float twistDeg) {
         const Mat4 saved = b.transform();
         b.SetTransform(Pose(Vec3(0.f), math::AngleAxis(angleDeg, axis)) *
@@ -171,12 +183,19 @@ std::shared_ptr<Mesh> CarParts::Wheel(int style, float R, float w)
         for (int i = 0; i < 10; ++i) spoke(36.f * i, Vec3(0.04f, span, ri * 0.08f), mid, 0.f);
         break;
     case 2:
-        b.AddLathe(Vec3(0.f), axis, {{ri * 0.88f, face - 0.1f}, {ri * 0.5f, face - 0.06f}, {hub, face - 0.06f}}, 24);
+        b.AddLathe(Vec3(0.f), axis, {{ri * 0.88f, face - 0.1f}, {ri * 0.5f, face - 0.06f}, {hub, face - 0.06f}},
+                   detailed ? 24 : 10);
         for (int i = 0; i < 8; ++i) spoke(45.f * i, Vec3(0.05f, span * 0.95f, ri * 0.14f), mid, 28.f);
         break;
     }
-    return b.Build("Wheel" + std::to_string(style));
+    return b.Build((detailed ? "Wheel" : "WheelLod") + std::to_string(style));
 }
+
+}  // namespace
+
+std::shared_ptr<Mesh> CarParts::Wheel(int style, float R, float w) { return BuildWheel(style, R, w, true); }
+
+std::shared_ptr<Mesh> CarParts::WheelLod(int style, float R, float w) { return BuildWheel(style, R, w, false); }
 
 std::shared_ptr<Mesh> CarParts::UnderglowCard(const CarBodyShape& s)
 {

@@ -22,6 +22,9 @@ public:
     // 180 degrees about Y for the left side. 0 five-spoke; 1 multi-spoke with a
     // polished lip; 2 turbine disc.
     static std::shared_ptr<Mesh> Wheel(int style, float radius, float width);
+    // The same wheel in about a quarter of the triangles (a plainer tyre and rim,
+    // the same spokes), for where it is small on screen and for shadows.
+    static std::shared_ptr<Mesh> WheelLod(int style, float radius, float width);
     // A flat glow card the size of the car's footprint, for a Glow material's
     // "_ShadowTex" (neon underglow); lies just above the ground.
     static std::shared_ptr<Mesh> UnderglowCard(const CarBodyShape& shape);
