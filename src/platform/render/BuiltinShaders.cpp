@@ -35,9 +35,10 @@ void main() {
 
 // Sun (diffuse + highlight) with a filtered shadow lookup, the point lights
 // reaching the mesh, two-colour ambient, a sky reflection on glossy surfaces,
-// emission and linear fog. uWaves > 0 ripples the normal with moving waves
-// (water). What a draw doesn't use (its texture, shadows, lamps, highlights) is
-// branched over on uniforms, which a CPU rasteriser skips whole.
+// emission and linear fog; WAVES ripples the normal with moving waves (water).
+// Each part is compiled in only where a draw uses it (TEXTURED, SHADOWS, LAMPS,
+// GLOSS, WAVES, FOG): a CPU rasteriser runs both sides of every branch, so a
+// uniform switch would cost every pixel the whole shader.
 const char* const kLitFragment = R"(
 in vec3 vWorldPos;
 in vec3 vNormal;
@@ -46,17 +47,14 @@ in vec4 vColor;
 in vec4 vShadowPos;
 
 uniform sampler2D uMainTex;
-uniform int uTextured;
 uniform sampler2DShadow uShadowMap;
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform float uGlossiness;
-uniform int uReceiveShadows;
 
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform float uShadowStrength;
-uniform int uShadowsOn;
 uniform vec2 uShadowTexel;
 uniform float uShadowBias;
 uniform vec3 uAmbientSky;
@@ -64,7 +62,6 @@ uniform vec3 uAmbientGround;
 uniform vec3 uSkyTop;
 uniform vec3 uSkyHorizon;
 uniform vec3 uCameraPos;
-uniform int uFogOn;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 uniform int uPointCount;
@@ -75,6 +72,7 @@ uniform float uTime;
 
 layout(location = 0) out vec4 fragColor;
 
+#ifdef WAVES
 vec3 Waves(vec3 n) {
     vec2 p = vWorldPos.xz;
     float t = uTime;
@@ -82,69 +80,76 @@ vec3 Waves(vec3 n) {
            + vec2(cos(p.x * 1.3 - p.y * 0.9 - t * 2.1), cos(p.y * 1.1 + p.x * 0.7 + t * 1.7)) * 0.25;
     return normalize(n + vec3(g.x, 0.0, g.y) * uWaves);
 }
+#endif
 
+#ifdef SHADOWS
 float ShadowFactor(float ndotl) {
-    // Faces turned from the sun get no sunlight to shade.
-    if (uShadowsOn == 0 || uReceiveShadows == 0 || ndotl <= 0.0) return 1.0;
     vec3 p = vShadowPos.xyz / vShadowPos.w;
-    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float z = p.z - uShadowBias * (1.0 + 3.0 * (1.0 - ndotl));
     // Four filtered lookups half a texel from the point: each compares a 2x2 block,
     // together a 3x3 tent.
     vec2 d = uShadowTexel * 0.5;
     float lit = (texture(uShadowMap, vec3(p.xy + vec2(-d.x, -d.y), z)) + texture(uShadowMap, vec3(p.xy + vec2(d.x, -d.y), z)) +
                  texture(uShadowMap, vec3(p.xy + vec2(-d.x, d.y), z)) + texture(uShadowMap, vec3(p.xy + vec2(d.x, d.y), z))) * 0.25;
-    // Fade out towards the edge of the shadowed area.
+    // Fade out towards the edge of the shadowed area; none outside it.
     vec2 edge = min(p.xy, 1.0 - p.xy);
-    float fade = clamp(min(edge.x, edge.y) * 12.0, 0.0, 1.0);
+    float fade = clamp(min(edge.x, edge.y) * 12.0, 0.0, 1.0) * step(p.z, 1.0);
     return mix(1.0, mix(1.0 - uShadowStrength, 1.0, lit), fade);
 }
+#endif
 
 void main() {
     vec4 albedo = uColor * vColor;
-    if (uTextured != 0) albedo *= texture(uMainTex, vUv);
+#ifdef TEXTURED
+    albedo *= texture(uMainTex, vUv);
+#endif
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
-    if (uWaves > 0.0) n = Waves(n);
+#ifdef WAVES
+    n = Waves(n);
+#endif
     vec3 l = -uSunDir;
-    vec3 v = normalize(uCameraPos - vWorldPos);
     float ndotl = max(dot(n, l), 0.0);
+#ifdef SHADOWS
     float shadow = ShadowFactor(ndotl);
-
-    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-    vec3 lamps = vec3(0.0);
+#else
+    float shadow = 1.0;
+#endif
+    vec3 light = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5) + uSunColor * (ndotl * shadow);
+#ifdef LAMPS
     for (int i = 0; i < uPointCount; ++i) {
         vec3 d = uPointPosRange[i].xyz - vWorldPos;
         float dist = length(d);
         float k = clamp(1.0 - dist / uPointPosRange[i].w, 0.0, 1.0);
-        lamps += uPointColor[i] * (k * k * max(dot(n, d / max(dist, 0.001)), 0.0));
+        light += uPointColor[i] * (k * k * max(dot(n, d / max(dist, 0.001)), 0.0));
     }
-    vec3 color = albedo.rgb * (ambient + uSunColor * ndotl * shadow + lamps);
-    if (uGlossiness > 0.0) {
-        vec3 h = normalize(l + v);
-        float shininess = mix(8.0, 160.0, uGlossiness);
-        float specular = pow(max(dot(n, h), 0.0), shininess) * uGlossiness * 1.5;
-        if (ndotl <= 0.0) specular = 0.0;  // no highlight on the side turned from the sun
-        float f = 1.0 - max(dot(n, v), 0.0);
-        float fresnel = (f * f) * (f * f);
-        vec3 r = reflect(-v, n);
-        vec3 skyRefl = mix(uSkyHorizon, uSkyTop, clamp(r.y, 0.0, 1.0));
-        color += uSunColor * specular * shadow;
-        color = mix(color, skyRefl, fresnel * uGlossiness * 0.6);
-    }
+#endif
+    vec3 color = albedo.rgb * light;
+#ifdef GLOSS
+    vec3 v = normalize(uCameraPos - vWorldPos);
+    vec3 h = normalize(l + v);
+    float shininess = mix(8.0, 160.0, uGlossiness);
+    // No highlight on the side turned from the sun.
+    float specular = pow(max(dot(n, h), 0.0), shininess) * uGlossiness * 1.5 * step(0.0001, ndotl);
+    float f = 1.0 - max(dot(n, v), 0.0);
+    float fresnel = (f * f) * (f * f);
+    vec3 r = reflect(-v, n);
+    vec3 skyRefl = mix(uSkyHorizon, uSkyTop, clamp(r.y, 0.0, 1.0));
+    color += uSunColor * (specular * shadow);
+    color = mix(color, skyRefl, fresnel * uGlossiness * 0.6);
+#endif
     color += uEmission;
-
-    if (uFogOn != 0) {
-        float d = length(uCameraPos - vWorldPos);
-        float f = clamp((d - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
-        color = mix(color, uFogColor, f);
-    }
+#ifdef FOG
+    float fogDistance = length(uCameraPos - vWorldPos);
+    color = mix(color, uFogColor, clamp((fogDistance - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0));
+#endif
     fragColor = vec4(color, albedo.a);
 }
 )";
 
-// Unlit, transparent and additive meshes, particles and trails. uFogMode: 0 none,
-// 1 towards the fog colour, 2 towards black (additive: fades out with distance).
+// Unlit, transparent and additive meshes, particles and trails: TEXTURED, and
+// FOG towards the fog colour or FOG_FADE towards black (additive: fades out with
+// distance).
 const char* const kUnlitFragment = R"(
 in vec3 vWorldPos;
 in vec3 vNormal;
@@ -153,11 +158,9 @@ in vec4 vColor;
 in vec4 vShadowPos;
 
 uniform sampler2D uMainTex;
-uniform int uTextured;
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform vec3 uCameraPos;
-uniform int uFogMode;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 
@@ -165,13 +168,19 @@ layout(location = 0) out vec4 fragColor;
 
 void main() {
     vec4 c = uColor * vColor;
-    if (uTextured != 0) c *= texture(uMainTex, vUv);
+#ifdef TEXTURED
+    c *= texture(uMainTex, vUv);
+#endif
     c.rgb += uEmission;
-    if (uFogMode != 0) {
-        float d = length(uCameraPos - vWorldPos);
-        float f = clamp((d - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
-        c.rgb = uFogMode == 1 ? mix(c.rgb, uFogColor, f) : c.rgb * (1.0 - f);
-    }
+#if defined(FOG) || defined(FOG_FADE)
+    float d = length(uCameraPos - vWorldPos);
+    float f = clamp((d - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
+#ifdef FOG
+    c.rgb = mix(c.rgb, uFogColor, f);
+#else
+    c.rgb *= 1.0 - f;
+#endif
+#endif
     fragColor = c;
 }
 )";
@@ -186,8 +195,9 @@ void main() {
 }
 )";
 
-// Sky gradient by view direction, with a sun (or moon) disc and halo, drifting
-// clouds from a tiling noise texture and, on a dark sky, stars.
+// Sky gradient by view direction, with a sun (or moon) disc and halo (SUN_DISC),
+// drifting clouds from a tiling noise texture (CLOUDS) and, on a dark sky, stars
+// (STARS).
 const char* const kSkyFragment = R"(
 in vec2 vNdc;
 uniform mat4 uInvViewProj;
@@ -196,7 +206,6 @@ uniform vec3 uSkyHorizon;
 uniform vec3 uSkyGround;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
-uniform int uSunDisc;
 uniform float uDiscSize;
 uniform sampler2D uCloudTex;
 uniform float uCloudCover;
@@ -214,22 +223,26 @@ void main() {
         c = mix(uSkyHorizon, uSkyTop, pow(dir.y, 0.55));
     else
         c = mix(uSkyHorizon, uSkyGround, clamp(pow(-dir.y, 0.35) * 1.2, 0.0, 1.0));
-    if (uStars > 0.0 && dir.y > 0.0) {
+#ifdef STARS
+    if (dir.y > 0.0) {
         vec3 cell = floor(dir * 260.0);
         float h = fract(sin(dot(cell, vec3(12.9898, 78.233, 37.719))) * 43758.5453);
         c += vec3(smoothstep(0.9975, 1.0, h) * uStars * clamp(dir.y * 4.0, 0.0, 1.0));
     }
-    if (uSunDisc != 0) {
-        float s = max(dot(dir, -uSunDir), 0.0);
-        float disc = smoothstep(1.0 - 0.0004 * uDiscSize, 1.0 - 0.0002 * uDiscSize, s);
-        c += uSunColor * (disc * 2.5 + pow(s, 24.0) * 0.18);
-    }
-    if (uCloudCover > 0.0 && dir.y > 0.0) {
+#endif
+#ifdef SUN_DISC
+    float s = max(dot(dir, -uSunDir), 0.0);
+    float disc = smoothstep(1.0 - 0.0004 * uDiscSize, 1.0 - 0.0002 * uDiscSize, s);
+    c += uSunColor * (disc * 2.5 + pow(s, 24.0) * 0.18);
+#endif
+#ifdef CLOUDS
+    if (dir.y > 0.0) {
         vec2 p = dir.xz / (dir.y + 0.12) * 0.18 + vec2(uTime * 0.004, uTime * 0.0015);
         float n = texture(uCloudTex, p).r * 0.65 + texture(uCloudTex, p * 2.7 + 0.3).r * 0.35;
         float a = smoothstep(1.0 - uCloudCover, 1.0 - uCloudCover + 0.3, n) * smoothstep(0.0, 0.25, dir.y);
         c = mix(c, uCloudColor * (0.75 + 0.35 * n), a * 0.9);
     }
+#endif
     fragColor = vec4(c, 1.0);
 }
 )";

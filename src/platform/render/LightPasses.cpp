@@ -131,6 +131,8 @@ bool DrawShadowMap(const FrameContents& frame, View& view, RenderStats& stats)
     const Mat4 bias = glm::translate(Mat4(1.f), Vec3(0.5f)) * glm::scale(Mat4(1.f), Vec3(0.5f));
     view.shadowMatrix = bias * lightVP;
     view.shadowsOn = true;
+    view.shadowCentre = centre;
+    view.shadowRadius = radius;
     return true;
 }
 

@@ -54,20 +54,24 @@ void ClearPicture(const View& view)
 void DrawSky(const View& view, const RenderSettings& rs, const Light* sun, RenderStats& stats)
 {
     GpuCache& gpu = Gpu();
-    if (!gpu.sky.Use()) return;
-    gpu.sky.Set("uInvViewProj", glm::inverse(view.viewProj));
-    gpu.sky.Set("uSkyTop", rs.skyTopColor);
-    gpu.sky.Set("uSkyHorizon", rs.skyHorizonColor);
-    gpu.sky.Set("uSkyGround", rs.skyGroundColor);
-    gpu.sky.Set("uSunDir", SunDirection(sun));
-    gpu.sky.Set("uSunColor", SunColor(sun));
-    gpu.sky.Set("uSunDisc", rs.sunDisc && sun ? 1 : 0);
-    gpu.sky.Set("uDiscSize", rs.sunDiscSize);
-    gpu.sky.Set("uCloudCover", rs.cloudCover);
-    gpu.sky.Set("uCloudColor", rs.cloudColor);
-    gpu.sky.Set("uStars", rs.stars);
-    gpu.sky.Set("uTime", view.time);
-    gpu.sky.Set("uCloudTex", 2);
+    uint32_t features = 0;
+    if (rs.stars > 0.f) features |= feature::kStars;
+    if (rs.sunDisc && sun) features |= feature::kSunDisc;
+    if (rs.cloudCover > 0.f) features |= feature::kClouds;
+    ShaderProgram& sky = gpu.Sky(features);
+    if (!sky.Use()) return;
+    sky.Set("uInvViewProj", glm::inverse(view.viewProj));
+    sky.Set("uSkyTop", rs.skyTopColor);
+    sky.Set("uSkyHorizon", rs.skyHorizonColor);
+    sky.Set("uSkyGround", rs.skyGroundColor);
+    sky.Set("uSunDir", SunDirection(sun));
+    sky.Set("uSunColor", SunColor(sun));
+    sky.Set("uDiscSize", rs.sunDiscSize);
+    sky.Set("uCloudCover", rs.cloudCover);
+    sky.Set("uCloudColor", rs.cloudColor);
+    sky.Set("uStars", rs.stars);
+    sky.Set("uTime", view.time);
+    sky.Set("uCloudTex", 2);
     BindTexture(2, gpu.clouds.get(), *gpu.white);
     // At the far plane, where nothing was drawn: the rasteriser tests depth before
     // shading, so only the sky that shows costs its shader.
@@ -91,35 +95,55 @@ MeshDrawer::MeshDrawer(const View& view, const RenderSettings& settings, const L
     glDepthFunc(GL_LEQUAL);
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
-    // Shadow map on unit 1 for the lit program.
+    // Shadow map on unit 1 for the lit programs.
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, gpu_.shadowTexture.id());
 }
 
-ShaderProgram* MeshDrawer::Use(ShaderType type)
+uint32_t MeshDrawer::FeaturesFor(const Material& mat, bool lit, bool textured, const Bounds* reach,
+                                 bool receiveShadows, uint32_t lampMask) const
 {
-    const bool lit = type == ShaderType::Standard;
-    ShaderProgram* p = lit ? &gpu_.lit : &gpu_.unlit;
+    uint32_t features = textured ? feature::kTextured : 0u;
+    // Fog where the mesh reaches past where the fog starts (all of it when unknown).
+    const bool fogged = settings_.fog && (!reach || glm::distance(reach->center(), view_.position) +
+                                                            glm::length(reach->size()) * 0.5f >
+                                                        settings_.fogStartDistance);
+    if (!lit) {
+        const bool additive = mat.shader == ShaderType::Additive || mat.shader == ShaderType::Glow;
+        if (fogged) features |= additive ? feature::kFogFade : feature::kFog;
+        return features;
+    }
+    if (fogged) features |= feature::kFog;
+    // Shadows where the mesh meets the sphere the shadow map covers.
+    if (view_.shadowsOn && receiveShadows &&
+        (!reach || glm::distance(reach->center(), view_.shadowCentre) < glm::length(reach->size()) * 0.5f + view_.shadowRadius))
+        features |= feature::kShadows;
+    if (lampMask) features |= feature::kLamps;
+    if (mat.GetFloat("_Glossiness", 0.2f) > 0.f) features |= feature::kGloss;
+    if (mat.GetFloat("_Waves", 0.f) > 0.f) features |= feature::kWaves;
+    return features;
+}
+
+ShaderProgram* MeshDrawer::Use(bool lit, uint32_t features)
+{
+    ShaderProgram* p = lit ? &gpu_.Lit(features) : &gpu_.Unlit(features);
     if (p == current_) return p;
     if (!p->Use()) return nullptr;
     current_ = p;
     // A program keeps its uniforms: the picture's are set once per picture.
-    bool& primed = lit ? litPrimed_ : unlitPrimed_;
-    if (primed) return p;
-    primed = true;
+    if (!primed_.insert(p).second) return p;
     const RenderSettings& rs = settings_;
     p->Set("uViewProj", view_.viewProj);
     p->Set("uCameraPos", view_.position);
     p->Set("uMainTex", 0);
     p->Set("uFogColor", rs.fogColor);
     p->Set("uFogRange", Vec2(rs.fogStartDistance, rs.fogEndDistance));
-    if (p != &gpu_.lit) {
+    if (!lit) {
         p->Set("uShadowMatrix", Mat4(1.f));
         return p;
     }
     p->Set("uShadowMap", 1);
     p->Set("uShadowMatrix", view_.shadowMatrix);
-    p->Set("uShadowsOn", view_.shadowsOn ? 1 : 0);
     p->Set("uShadowStrength", sun_ ? sun_->shadowStrength : 0.f);
     p->Set("uShadowBias", sun_ ? sun_->shadowBias : 0.f);
     p->Set("uShadowTexel", Vec2(1.f / static_cast<float>(std::max(gpu_.shadowSize, 1))));
@@ -129,12 +153,12 @@ ShaderProgram* MeshDrawer::Use(ShaderType type)
     p->Set("uAmbientGround", rs.ambientGroundColor * rs.ambientIntensity);
     p->Set("uSkyTop", rs.skyTopColor);
     p->Set("uSkyHorizon", rs.skyHorizonColor);
-    p->Set("uFogOn", rs.fog ? 1 : 0);
     p->Set("uTime", view_.time);
+    lampMasks_[p] = ~0u;
     return p;
 }
 
-void MeshDrawer::LampsReaching(ShaderProgram& p, const Bounds* reach)
+uint32_t MeshDrawer::LampsReaching(const Bounds* reach) const
 {
     uint32_t mask = 0;
     for (size_t i = 0; i < lamps_.size(); ++i) {
@@ -142,8 +166,14 @@ void MeshDrawer::LampsReaching(ShaderProgram& p, const Bounds* reach)
         if (!reach || glm::distance(reach->center(), lamp.position) < glm::length(reach->size()) * 0.5f + lamp.range)
             mask |= 1u << i;
     }
-    if (mask == lampMask_) return;
-    lampMask_ = mask;
+    return mask;
+}
+
+void MeshDrawer::SetLamps(ShaderProgram& p, uint32_t mask)
+{
+    uint32_t& current = lampMasks_[&p];
+    if (mask == current) return;
+    current = mask;
     std::array<Vec4, Renderer::kMaxPointLights> posRange;
     std::array<Vec3, Renderer::kMaxPointLights> colors;
     int count = 0;
@@ -158,20 +188,25 @@ void MeshDrawer::LampsReaching(ShaderProgram& p, const Bounds* reach)
     p.SetArray("uPointColor[0]", colors.data(), count);
 }
 
-void MeshDrawer::ApplyMaterial(ShaderProgram& p, const Material& mat)
+ShaderProgram* MeshDrawer::UseFor(const Material& mat, ShaderType shader, const Bounds* reach, bool receiveShadows,
+                                  Texture* fallbackTexture)
 {
-    p.Set("uColor", mat.color);
-    p.Set("uEmission", Vec3(mat.GetColor("_EmissionColor")));
-    p.Set("uMainTexST", Vec4(mat.mainTextureScale, mat.mainTextureOffset));
-    if (&p == &gpu_.lit) {
-        p.Set("uGlossiness", mat.GetFloat("_Glossiness", 0.2f));
-        p.Set("uWaves", mat.GetFloat("_Waves", 0.f));
-    } else {
-        const bool additive = mat.shader == ShaderType::Additive || mat.shader == ShaderType::Glow;
-        p.Set("uFogMode", settings_.fog ? (additive ? 2 : 1) : 0);
-    }
+    const bool lit = shader == ShaderType::Standard;
     const char* slot = mat.shader == ShaderType::Glow ? "_ShadowTex" : "_MainTex";
-    p.Set("uTextured", BindTexture(0, mat.GetTexture(slot).get(), *gpu_.white) ? 1 : 0);
+    Texture* texture = mat.GetTexture(slot).get();
+    if (!texture) texture = fallbackTexture;
+    const uint32_t lamps = lit ? LampsReaching(reach) : 0u;
+    ShaderProgram* p = Use(lit, FeaturesFor(mat, lit, texture != nullptr, reach, receiveShadows, lamps));
+    if (!p) return nullptr;
+    if (lit) SetLamps(*p, lamps);
+    p->Set("uColor", mat.color);
+    p->Set("uEmission", Vec3(mat.GetColor("_EmissionColor")));
+    p->Set("uMainTexST", Vec4(mat.mainTextureScale, mat.mainTextureOffset));
+    if (lit) {
+        p->Set("uGlossiness", mat.GetFloat("_Glossiness", 0.2f));
+        p->Set("uWaves", mat.GetFloat("_Waves", 0.f));
+    }
+    if (texture) BindTexture(0, texture, *gpu_.white);
     switch (mat.shader) {
     case ShaderType::Standard:
     case ShaderType::Unlit:
@@ -194,19 +229,15 @@ void MeshDrawer::ApplyMaterial(ShaderProgram& p, const Material& mat)
         glDisable(GL_CULL_FACE);
     else
         glEnable(GL_CULL_FACE);
+    return p;
 }
 
 void MeshDrawer::Draw(Mesh& mesh, const Material& mat, const Mat4& model, bool receiveShadows, const Bounds* reach)
 {
-    ShaderProgram* p = Use(mat.shader);
+    ShaderProgram* p = UseFor(mat, mat.shader, reach, receiveShadows, nullptr);
     if (!p) return;
-    ApplyMaterial(*p, mat);
     p->Set("uModel", model);
     p->Set("uNormalMatrix", NormalMatrix(model));
-    if (p == &gpu_.lit) {
-        p->Set("uReceiveShadows", receiveShadows ? 1 : 0);
-        LampsReaching(*p, reach);
-    }
     if (!mesh.BindForDraw(!mat.transparent())) return;
     const DrawnSections drawn = DrawSections(mesh, model, view_.planes);
     Count(drawn.triangles, drawn.calls);
@@ -306,13 +337,10 @@ void DrawBlended(const FrameContents& frame, const View& view, MeshDrawer& drawe
             Mesh& quads = gpu.scratch;
             BuildParticleQuads(particleGroups[&mat], view, quads);
             if (quads.indices.empty()) continue;
-            ShaderProgram* p = drawer.Use(mat.shader == ShaderType::Standard ? ShaderType::Unlit : mat.shader);
+            // Particles are never lit; without a texture of their own they are soft spots.
+            ShaderProgram* p = drawer.UseFor(mat, mat.shader == ShaderType::Standard ? ShaderType::Unlit : mat.shader,
+                                             nullptr, false, gpu.particle.get());
             if (!p) continue;
-            drawer.ApplyMaterial(*p, mat);
-            if (!mat.HasTexture(mat.shader == ShaderType::Glow ? "_ShadowTex" : "_MainTex")) {
-                BindTexture(0, gpu.particle.get(), *gpu.white);
-                p->Set("uTextured", 1);
-            }
             glDisable(GL_CULL_FACE);
             if (!mat.transparent()) {
                 // An opaque material on particles still blends by alpha.

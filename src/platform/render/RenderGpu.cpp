@@ -6,6 +6,8 @@
 #include "platform/render/RenderPasses.h"
 
 #include <algorithm>
+#include <initializer_list>
+#include <string>
 #include <cmath>
 #include <cstdint>
 
@@ -13,12 +15,55 @@ namespace wl::render {
 
 using namespace gl;
 
-GpuCache::GpuCache()
-    : lit("Standard", shaders::kLitVertex, shaders::kLitFragment),
-      unlit("Unlit", shaders::kLitVertex, shaders::kUnlitFragment),
-      sky("Sky", shaders::kSkyVertex, shaders::kSkyFragment),
-      depth("ShadowDepth", shaders::kDepthVertex, shaders::kDepthFragment)
+GpuCache::GpuCache() : depth("ShadowDepth", shaders::kDepthVertex, shaders::kDepthFragment) {}
+
+namespace {
+
+struct FeatureName {
+    uint32_t bit;
+    const char* define;
+};
+
+// The variant for `features`, its sources headed by their #defines.
+ShaderProgram& Variant(std::map<uint32_t, std::unique_ptr<ShaderProgram>>& variants, uint32_t features,
+                       const char* name, const char* vertex, const char* fragment,
+                       std::initializer_list<FeatureName> names)
 {
+    auto& slot = variants[features];
+    if (!slot) {
+        std::string defines, label = name;
+        for (const FeatureName& f : names)
+            if (features & f.bit) {
+                defines += std::string("#define ") + f.define + " 1\n";
+                label += std::string(" ") + f.define;
+            }
+        slot = std::make_unique<ShaderProgram>(label, defines + vertex, defines + fragment);
+    }
+    return *slot;
+}
+
+}  // namespace
+
+ShaderProgram& GpuCache::Lit(uint32_t features)
+{
+    using namespace feature;
+    return Variant(lit_, features, "Standard", shaders::kLitVertex, shaders::kLitFragment,
+                   {{kTextured, "TEXTURED"}, {kShadows, "SHADOWS"}, {kLamps, "LAMPS"}, {kGloss, "GLOSS"},
+                    {kWaves, "WAVES"}, {kFog, "FOG"}});
+}
+
+ShaderProgram& GpuCache::Unlit(uint32_t features)
+{
+    using namespace feature;
+    return Variant(unlit_, features, "Unlit", shaders::kLitVertex, shaders::kUnlitFragment,
+                   {{kTextured, "TEXTURED"}, {kFog, "FOG"}, {kFogFade, "FOG_FADE"}});
+}
+
+ShaderProgram& GpuCache::Sky(uint32_t features)
+{
+    using namespace feature;
+    return Variant(sky_, features, "Sky", shaders::kSkyVertex, shaders::kSkyFragment,
+                   {{kStars, "STARS"}, {kSunDisc, "SUN_DISC"}, {kClouds, "CLOUDS"}});
 }
 
 unsigned GpuCache::EmptyVao()

@@ -14,7 +14,10 @@
 #include "platform/render/Texture.h"
 
 #include <array>
+#include <cstdint>
+#include <map>
 #include <memory>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -29,11 +32,26 @@ struct RenderStats;
 
 namespace render {
 
+// What a variant of a built-in program is compiled with (each a #define), so a
+// draw runs only the shader code it uses.
+namespace feature {
+// Lit and unlit programs.
+constexpr uint32_t kTextured = 1u << 0;
+constexpr uint32_t kShadows = 1u << 1;  // lit
+constexpr uint32_t kLamps = 1u << 2;    // lit
+constexpr uint32_t kGloss = 1u << 3;    // lit
+constexpr uint32_t kWaves = 1u << 4;    // lit
+constexpr uint32_t kFog = 1u << 5;
+constexpr uint32_t kFogFade = 1u << 6;  // unlit: towards black
+// Sky.
+constexpr uint32_t kStars = 1u << 0;
+constexpr uint32_t kSunDisc = 1u << 1;
+constexpr uint32_t kClouds = 1u << 2;
+}  // namespace feature
+
 // GPU objects every scene's renderer shares; remade when the context changes.
-struct GpuCache {
-    ShaderProgram lit;
-    ShaderProgram unlit;
-    ShaderProgram sky;
+class GpuCache {
+public:
     ShaderProgram depth;
     std::shared_ptr<Texture> white = Texture::Solid({255, 255, 255, 255}, "White");
     std::shared_ptr<Texture> particle = ProceduralTextures::SoftSpot(64);
@@ -45,9 +63,17 @@ struct GpuCache {
     Mesh scratch;  // particles, rebuilt per draw
 
     GpuCache();
+    // The variants of the lit, unlit and sky programs, made on first use.
+    ShaderProgram& Lit(uint32_t features);
+    ShaderProgram& Unlit(uint32_t features);
+    ShaderProgram& Sky(uint32_t features);
     unsigned EmptyVao();
     // A depth texture with comparison sampling, and a framebuffer drawing only depth.
     bool EnsureShadowMap(int size);
+
+private:
+    using Variants = std::map<uint32_t, std::unique_ptr<ShaderProgram>>;
+    Variants lit_, unlit_, sky_;
 };
 
 // The current engine context's cache.
@@ -101,6 +127,8 @@ struct View {
     std::vector<Light*> pointLights;  // lighting this picture, nearest first
     Mat4 shadowMatrix{1.f};           // world to shadow-map texture space
     bool shadowsOn = false;
+    Vec3 shadowCentre{0.f};           // the sphere the shadow map covers
+    float shadowRadius = 0.f;
 
     explicit View(Camera& camera);
     // Pixels across the picture a sphere of this radius covers.
@@ -119,19 +147,20 @@ void ClearPicture(const View& view);
 // The sky where the picture's depth is still clear (after the opaque meshes).
 void DrawSky(const View& view, const RenderSettings& settings, const Light* sun, RenderStats& stats);
 
-// Draws meshes with the built-in programs: picks the program for a material,
-// sets the frame's uniforms once a program and the material's per draw.
+// Draws meshes with the built-in programs: picks the program variant for a
+// material and a mesh (only the features it uses: its texture, fog past where
+// the fog starts, shadows inside the shadow map's reach, the lamps reaching it),
+// sets the picture's uniforms once a program and the material's per draw.
 class MeshDrawer {
 public:
     MeshDrawer(const View& view, const RenderSettings& settings, const Light* sun, RenderStats& stats);
 
-    // The program for the shader, in use with this picture's uniforms; null when
-    // it can't be built.
-    ShaderProgram* Use(ShaderType type);
-    // Blend, depth writes, culling and textures for the material.
-    void ApplyMaterial(ShaderProgram& program, const Material& material);
-    // `reach`: the mesh's world bounds, to light it only by the lamps reaching
-    // them (null: by every lamp of the picture).
+    // `reach`: the mesh's world bounds (null: it may reach anything). Puts in use
+    // the variant for the material drawn with `shader`, with the material's
+    // uniforms, blending, depth writes and culling; `fallbackTexture` when the
+    // material has none. Null when the program can't be built.
+    ShaderProgram* UseFor(const Material& material, ShaderType shader, const Bounds* reach, bool receiveShadows,
+                          Texture* fallbackTexture);
     void Draw(Mesh& mesh, const Material& material, const Mat4& model, bool receiveShadows,
               const Bounds* reach = nullptr);
     // Counts draws of `triangles` made by the caller.
@@ -142,8 +171,12 @@ public:
     GpuCache& gpu() { return gpu_; }
 
 private:
-    // Sets the lit program's point lights to those reaching the bounds.
-    void LampsReaching(ShaderProgram& program, const Bounds* reach);
+    uint32_t FeaturesFor(const Material& material, bool lit, bool textured, const Bounds* reach, bool receiveShadows,
+                         uint32_t lampMask) const;
+    ShaderProgram* Use(bool lit, uint32_t features);
+    // Which of the picture's lamps reach the bounds (a bit each).
+    uint32_t LampsReaching(const Bounds* reach) const;
+    void SetLamps(ShaderProgram& program, uint32_t mask);
 
     struct Lamp {
         Vec3 position;
@@ -156,10 +189,9 @@ private:
     const Light* sun_;
     RenderStats& stats_;
     ShaderProgram* current_ = nullptr;
-    bool litPrimed_ = false;
-    bool unlitPrimed_ = false;
-    std::vector<Lamp> lamps_;        // the picture's point lights
-    uint32_t lampMask_ = ~0u;        // which of them the lit program has now
+    std::unordered_set<const ShaderProgram*> primed_;           // have this picture's uniforms
+    std::unordered_map<const ShaderProgram*, uint32_t> lampMasks_;  // the lamps each lit program has now
+    std::vector<Lamp> lamps_;                                    // the picture's point lights
 };
 
 // Opaque meshes in view, grouped by queue and program.
