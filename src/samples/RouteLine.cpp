@@ -35,6 +35,19 @@ RouteLine::RouteLine(const std::vector<Vec3>& controlPoints, bool closedRoute, f
         b.radius += 1e-3f * (1.f + b.radius);  // rounding never lets a segment poke out
         blocks_.push_back(b);
     }
+    // Buckets about a segment long each.
+    if (points_.size() >= 2 && total > 0.f) {
+        const float bucket = total / static_cast<float>(points_.size() - 1);
+        perBucket_ = 1.f / bucket;
+        const size_t buckets = static_cast<size_t>(total * perBucket_) + 2;
+        bucketStart_.resize(buckets);
+        size_t i = 0;
+        for (size_t b = 0; b < buckets; ++b) {
+            const float at = static_cast<float>(b) * bucket;
+            while (i + 1 < distances_.size() && distances_[i + 1] <= at) ++i;
+            bucketStart_[b] = static_cast<uint32_t>(i);
+        }
+    }
 }
 
 float RouteLine::Wrap(float distance) const
@@ -61,8 +74,17 @@ float RouteLine::FollowProgress(float progress, Vec3 point, float window) const
 
 size_t RouteLine::SegmentAt(float d) const
 {
-    auto it = std::upper_bound(distances_.begin(), distances_.end(), d);
-    size_t i = it == distances_.begin() ? 0 : static_cast<size_t>(it - distances_.begin()) - 1;
+    // The last i with distances_[i] <= d (0 when there is none), up to the last
+    // segment: from the bucket's first guess, stepped onto the answer.
+    const float bucket = d * perBucket_;
+    if (!(bucket >= 0.f && bucket < static_cast<float>(bucketStart_.size()))) {  // off the route, or not a number
+        auto it = std::upper_bound(distances_.begin(), distances_.end(), d);
+        size_t i = it == distances_.begin() ? 0 : static_cast<size_t>(it - distances_.begin()) - 1;
+        return std::min(i, points_.size() - 2);
+    }
+    size_t i = bucketStart_[static_cast<size_t>(bucket)];
+    while (i > 0 && distances_[i] > d) --i;
+    while (i + 1 < distances_.size() && distances_[i + 1] <= d) ++i;
     return std::min(i, points_.size() - 2);
 }
 

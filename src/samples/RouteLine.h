@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/core/Math.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace wl {
@@ -72,6 +73,10 @@ private:
         float radius = 0.f;  // m
     };
     std::vector<Block> blocks_;
+    // For distance bucket b (b × bucket_ m), the last segment starting at or before it:
+    // where SegmentAt starts looking.
+    float perBucket_ = 0.f;  // 1 / bucket length
+    std::vector<uint32_t> bucketStart_;
 };
 
 }  // namespace wl

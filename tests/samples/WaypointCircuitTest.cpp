@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -185,6 +186,31 @@ TEST(WaypointCircuit, RoutePointsMatchTheWholeRouteSearch)
             const Vec3 along = math::Normalized(c.GetRoutePosition(ahead) - c.GetRoutePosition(behind));
             if (glm::length(along) > 0.5f) ExpectNear(p.direction, along);  // else past an end: the end segment's
         }
+    }
+}
+
+// A distance lands on the segment a search of every sample's distance gives: at each
+// sample's own distance, a hair before and after it, and between.
+TEST(WaypointCircuit, EveryDistanceFindsTheSegmentItLiesOn)
+{
+    test::SceneRunner run;
+    const auto [loop, road] = WavyRoutes();
+    for (bool closed : {true, false}) {
+        const WaypointCircuit& c = MakeCircuit(run.scene(), closed ? loop : road, closed);
+        const auto& pts = c.points();
+        const auto& dist = c.distances();
+        auto expected = [&](float d) {
+            size_t i = static_cast<size_t>(std::upper_bound(dist.begin(), dist.end(), d) - dist.begin());
+            i = std::min(i == 0 ? 0 : i - 1, pts.size() - 2);
+            const float span = dist[i + 1] - dist[i];
+            return math::Lerp(pts[i], pts[i + 1], span > 0.f ? (d - dist[i]) / span : 0.f);
+        };
+        for (size_t k = 0; k + 1 < dist.size(); ++k)
+            for (float d : {dist[k], std::nextafter(dist[k], -INFINITY), std::nextafter(dist[k], INFINITY),
+                            0.5f * (dist[k] + dist[k + 1])}) {
+                if (d < 0.f || d >= c.length()) continue;
+                ASSERT_EQ(c.GetRoutePosition(d), expected(d)) << (closed ? "circuit" : "open route") << " at " << d;
+            }
     }
 }
 
