@@ -93,7 +93,7 @@ INSERT INTO users (Id, Credits) VALUES (1, 0);
 INSERT INTO cars (Id, Name, Cost, Bought) VALUES
     (1, 'Rustler',          0, 1),
     (2, 'Hornet',       12000, 0),
-    (3, 'Juggernaut',   20000, 0),
+    (3, 'Juggernaut',   14000, 0),
     (4, 'Ironclad GT',  22500, 2),
     (5, 'Viper Strike', 25000, 2),
     (6, 'Nightfang',    27500, 2);
