@@ -1,6 +1,7 @@
 #include "hud/MiniMapArrow.h"
 
 #include "platform/core/Scene.h"
+#include "platform/render/Screen.h"
 
 namespace wl {
 
@@ -12,7 +13,7 @@ void MiniMapArrow::Start()
 
 void MiniMapArrow::Update()
 {
-    if (!target) return;
+    if (!target || !Screen::seen()) return;  // a marker for the eye only
     const Vec3 car = target->position();
     transform().SetPosition({car.x, Height, car.z});
     transform().SetRotation(math::Euler(0.f, target->eulerAngles().y + 180.f, 0.f));
