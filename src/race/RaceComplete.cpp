@@ -63,6 +63,7 @@ void RaceComplete::RaceIsComplete()
     Require(RaceCompleteImage, "RaceComplete.RaceCompleteImage").SetActive(true);
     Require(BtnGoToGarage, "RaceComplete.BtnGoToGarage").SetActive(true);
     Require(BtnRestart, "RaceComplete.BtnRestart").SetActive(true);
+    if (resultSheet) resultSheet->SetActive(true);
 
     auto show = [](Text* label, const char* what, const std::string& text) {
         auto& t = Require(label, what);

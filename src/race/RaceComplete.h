@@ -27,6 +27,7 @@ public:
     Text* txtOpponentsDestroyed = nullptr;
     Text* txtCredits = nullptr;
     Text* txtNotSaved = nullptr;  // optional: says the result was not saved, and why
+    GameObject* resultSheet = nullptr;  // optional: the panel behind the result lines, starts hidden
     int32_t timeCredits = 200;       // credits per second left
     int32_t healthCredits = 100;     // credits per health point left
     int32_t opponentsCredits = 1000; // credits per opponent destroyed

@@ -179,10 +179,12 @@ void BuildRaceComplete(Scene& scene, RaceUI& r)
     RectTransform::Of(*rc.RaceCompleteImage)
         .SetOffsets(kTop, kTop, {-140.f, -kMargin - 52.f - 66.f}, {140.f, -kMargin - 60.f});
     rc.RaceCompleteImage->GetComponentInChildren<Text>()->fontSize = 34;
-    // The result lines above the buttons and the line that says when nothing was stored.
+    // The result lines on a panel above the buttons (the car sits right behind them,
+    // in any paint) and the line that says when nothing was stored.
     constexpr float sheetBottom = kOutcomeButtons + ui::TouchSize + 24.f;
     auto& sheet = ui::Place(scene, panel.transform(), "ResultSheet", kBottom, kBottom, {-150.f, sheetBottom},
-                            {150.f, sheetBottom + 86.f});
+                            {150.f, sheetBottom + 92.f});
+    ui::AddImage(sheet, Palette::Panel, "panel").raycastTarget = false;
     auto line = [&](const char* name, int i) {
         auto& go = ui::Place(scene, sheet.transform(), name, {0.f, 1.f}, {1.f, 1.f}, {8.f, -6.f - 20.f * (i + 1)},
                              {-8.f, -6.f - 20.f * i});
@@ -203,7 +205,8 @@ void BuildRaceComplete(Scene& scene, RaceUI& r)
     rc.txtNotSaved = &ui::AddText(notSaved, "", ui::BodyTextSize);
     rc.txtNotSaved->color = Palette::Danger;
     notSaved.SetActive(false);
-    for (GameObject* g : {rc.RaceCompleteImage, rc.BtnGoToGarage, rc.BtnRestart}) g->SetActive(false);
+    for (GameObject* g : {rc.RaceCompleteImage, rc.BtnGoToGarage, rc.BtnRestart, &sheet}) g->SetActive(false);
+    rc.resultSheet = &sheet;
     rc.chronometer = r.chronometer;
     r.raceCompleteUI = &panel;
     r.raceComplete = &rc;

@@ -194,3 +194,39 @@ INSTANTIATE_TEST_SUITE_P(
                       StaticVars::RaceComplete = true;
                   }}),
     [](const ::testing::TestParamInfo<Screenful>& info) { return std::string(info.param.name); });
+
+// The result lines of a finished race are drawn over the player's car: they sit on
+// their own panel, which shows only once the race is complete.
+TEST(ResultSheet, TheResultLinesSitOnAPanelShownAtTheFinish)
+{
+    test::RaceEnvironment env;
+    ASSERT_TRUE(SceneManager::LoadSceneNow("Boot"));
+    Frames(1);
+    ASSERT_TRUE(SceneManager::LoadSceneNow("Track1"));
+    Frames(3);
+    ASSERT_TRUE(UIOf(*SceneManager::ActiveScene()).Click("BtnStart"));
+    Frames(6 * 50);
+    auto sheetOf = [](const LayoutReport& report) -> const LayoutWidget* {
+        for (const LayoutWidget& w : report.widgets)
+            if (w.name == "ResultSheet" && w.kind == "image") return &w;
+        return nullptr;
+    };
+    EXPECT_EQ(sheetOf(DescribeLayout(*SceneManager::ActiveScene(), Vec2(1280.f, 720.f))), nullptr)
+        << "the panel shows before the finish";
+
+    StaticVars::RaceComplete = true;
+    Frames(2);
+    const LayoutReport report = DescribeLayout(*SceneManager::ActiveScene(), Vec2(1280.f, 720.f));
+    const LayoutWidget* sheet = sheetOf(report);
+    ASSERT_NE(sheet, nullptr);
+    int lines = 0;
+    for (const LayoutWidget& w : report.widgets) {
+        const bool resultLine = w.name == "TxtFinalTime" || w.name == "TxtFinalHealth" ||
+                                w.name == "TxtOpponentsDestroyed" || w.name == "TxtCredits";
+        if (w.kind != "text" || !resultLine) continue;
+        ++lines;
+        EXPECT_TRUE(Inside(sheet->rect, w.textRect)) << w.name << " '" << w.text << "' is off the panel";
+    }
+    EXPECT_EQ(lines, 4);
+    SceneManager::UnloadAll();
+}
