@@ -83,6 +83,8 @@ public:
 
     // Says why the buy button is disabled (bound to its disabled press).
     void ExplainBuyCar();
+    // The line above the car's buttons: why a press did nothing, what was bought.
+    void SetMessage(const std::string& text);
 
     static constexpr float kStandDegreesPerStep = 0.1f;  // degrees per physics step
 
@@ -91,7 +93,6 @@ private:
     const Car* ShownRecord() const;
     void FillStats(const Cars& entry);
     void ShowDisplay(Display display);
-    void SetMessage(const std::string& text);
 };
 
 // Numbers as the stat labels write them: up to seven significant digits, a whole

@@ -4,6 +4,7 @@
 #include "garage/BodyTuning.h"
 #include "garage/CarSelect.h"
 #include "garage/CreditsUI.h"
+#include "garage/GarageText.h"
 #include "garage/PaintTuning.h"
 #include "garage/PerformancesTuning.h"
 #include "platform/core/Require.h"
@@ -52,7 +53,10 @@ void TuningMenu::Start()
     auto& cars = Require(carSelect, "TuningMenu.carSelect");
     cars.onCarShown.AddListener([this](int car) { ShowCar(car); });
     cars.onOwnershipShown.AddListener([this](bool owned) { SetChoosersEnabled(owned); });
-    if (btnBuyStage) btnBuyStage->onClick.AddListener([this] { BuyStage(); });
+    if (btnBuyStage) {
+        btnBuyStage->onClick.AddListener([this] { BuyStage(); });
+        btnBuyStage->onDisabledPress.AddListener([this] { ExplainBuyStage(); });
+    }
     if (creditsUI) creditsUI->onCreditsChanged.AddListener([this](int32_t) { ShowStageOffer(); });
     ShowCar(cars.carSelected);
     SetChoosersEnabled(cars.shownCarOwned);
@@ -105,8 +109,21 @@ void TuningMenu::BuyStage()
     if (p.bought()) {
         stagesBought_ = next;
         Require(performancesTuning, "TuningMenu.performancesTuning").SetPerformance(next);
+        if (carSelect)
+            carSelect->SetMessage("Bought stage " + std::to_string(next) + " for " +
+                                  garagetext::Amount(offers[static_cast<size_t>(next - 1)].cost) + " credits");
     }
     ShowStageOffer();
+}
+
+void TuningMenu::ExplainBuyStage()
+{
+    if (!owned_ || !creditsUI || !carSelect || shownCar < 0 || shownCar >= static_cast<int>(stageOffers.size())) return;
+    const auto& offers = stageOffers[static_cast<size_t>(shownCar)];
+    const int next = stagesBought_ + 1;
+    if (next > static_cast<int>(offers.size())) return;
+    const int64_t missing = int64_t(offers[static_cast<size_t>(next - 1)].cost) - creditsUI->credits;
+    if (missing > 0) carSelect->SetMessage(garagetext::NeedMoreCredits(missing));
 }
 
 void TuningMenu::SetChoosersEnabled(bool enabled)

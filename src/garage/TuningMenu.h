@@ -64,6 +64,8 @@ public:
     Text* btnBuyStageText = nullptr;
     // Buys the next stage of the shown car and chooses it.
     void BuyStage();
+    // BUY STAGE pressed while disabled: says how many credits are missing.
+    void ExplainBuyStage();
 
     int shownCar = -1;
 

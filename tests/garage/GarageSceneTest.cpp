@@ -2,6 +2,7 @@
 #include "garage/CarSelect.h"
 #include "garage/CreditsUI.h"
 #include "garage/GarageTestSupport.h"
+#include "garage/GarageText.h"
 #include "garage/LoadRanking.h"
 #include "garage/RaceSelect.h"
 #include "platform/audio/AudioSource.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/UISystem.h"
 #include "flags/StaticVars.h"
 #include "scenes/GarageScene.h"
+#include "vehicles/CarDefinition.h"
 #include "vehicles/TuningParts.h"
 
 #include <gtest/gtest.h>
@@ -175,6 +177,14 @@ TEST_F(GarageScene, DisabledButtonsSayWhyWhenPressed)
     EXPECT_EQ(message("TrackMessage"), "You need 17,000 more credits");
     EXPECT_FALSE(UI().Click("BtnStartRace"));
     EXPECT_EQ(message("TrackMessage"), "Buy the track first");
+
+    // The next performance stage of the Rustler, over the balance.
+    ASSERT_TRUE(UI().Click("BtnTuning"));
+    const int stage1 = LoadCarDefinitions(DefaultCarsFile()).at(0).stages.at(0).cost;
+    ASSERT_GT(stage1, 3000);
+    EXPECT_FALSE(UI().Click("BtnBuyStage"));
+    EXPECT_EQ(message("CarMessage"), "You need " + garagetext::Amount(stage1 - 3000) + " more credits");
+    ASSERT_TRUE(UI().Click("BtnTuning"));
 
     // Disabled looks disabled: dark and see-through, not a shade off enabled.
     const Vec4 tint = Race().btnBuyTrack->currentTint();

@@ -4,6 +4,7 @@
 // stages table and keeps everything else.
 #include "data/DBManager.h"
 #include "garage/GarageTestSupport.h"
+#include "garage/GarageText.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Settings.h"
 #include "platform/ui/Button.h"
@@ -62,6 +63,7 @@ TEST_F(PerformanceStage, TheNextStageIsBoughtOnceInOrderAndTheRaceCarGetsIt)
     EXPECT_EQ(TextOf("TxtCredits"), "Credits: " + std::to_string(second + 5));
     EXPECT_EQ(Settings::GetInt("0_PerformanceStage"), 1) << "the stage bought is the one chosen";
     EXPECT_NE(TextOf("TxtStageOffer").find("Stage 2"), std::string::npos) << TextOf("TxtStageOffer");
+    EXPECT_EQ(TextOf("CarMessage"), "Bought stage 1 for " + garagetext::Amount(first) + " credits");
     ASSERT_TRUE(UIOf(S()).Click("BtnBuyStage"));
     EXPECT_EQ(TextOf("TxtCredits"), "Credits: 5");
     EXPECT_EQ(Settings::GetInt("0_PerformanceStage"), 2);
