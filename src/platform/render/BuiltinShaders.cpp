@@ -36,9 +36,10 @@ void main() {
 // Sun (diffuse + highlight) with a filtered shadow lookup, the point lights
 // reaching the mesh, two-colour ambient, a sky reflection on glossy surfaces,
 // emission and linear fog; WAVES ripples the normal with moving waves (water).
-// Each part is compiled in only where a draw uses it (TEXTURED, SHADOWS, LAMPS,
-// GLOSS, WAVES, FOG): a CPU rasteriser runs both sides of every branch, so a
-// uniform switch would cost every pixel the whole shader.
+// Each part is compiled in only where a draw uses it (TEXTURED, SHADOWS, GLOSS,
+// WAVES, FOG, and LAMPS: how many): a CPU rasteriser runs both sides of every
+// branch, so a uniform switch would cost every pixel the whole shader, and a loop
+// of a fixed count unrolls with its uniforms read at fixed indices.
 const char* const kLitFragment = R"(
 in vec3 vWorldPos;
 in vec3 vNormal;
@@ -64,7 +65,6 @@ uniform vec3 uSkyHorizon;
 uniform vec3 uCameraPos;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
-uniform int uPointCount;
 uniform vec4 uPointPosRange[8];
 uniform vec3 uPointColor[8];
 uniform float uWaves;
@@ -117,7 +117,7 @@ void main() {
 #endif
     vec3 light = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5) + uSunColor * (ndotl * shadow);
 #ifdef LAMPS
-    for (int i = 0; i < uPointCount; ++i) {
+    for (int i = 0; i < LAMPS; ++i) {
         vec3 d = uPointPosRange[i].xyz - vWorldPos;
         float dist = length(d);
         float k = clamp(1.0 - dist / uPointPosRange[i].w, 0.0, 1.0);

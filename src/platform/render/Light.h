@@ -22,7 +22,9 @@ public:
     float shadowStrength = 0.85f;  // 0: no darkening, 1: full
     float shadowDistance = 80.f;   // m from the camera covered by the shadow map
     float shadowBias = 0.0015f;    // depth offset in shadow-map units against acne
-    int shadowResolution = 2048;   // texels per side
+    // Texels per side of the shadow map at most; each picture uses what its size
+    // needs (about 1.4 texels per pixel of its height, in steps of 256).
+    int shadowResolution = 2048;
 
     Vec3 direction() const;        // world direction the light travels
 };

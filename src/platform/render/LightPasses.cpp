@@ -58,15 +58,24 @@ std::vector<Light*> PickPointLights(const FrameContents& frame, const View& view
     return lights;
 }
 
+int ShadowMapSize(const Light& sun, float pictureHeight)
+{
+    // About 1.4 texels per pixel of the picture's height: enough for the shadows
+    // near the camera, and a smaller picture (a phone, a lower render scale)
+    // rasterises a smaller map.
+    const int wanted = static_cast<int>(std::ceil(pictureHeight * 1.4f / 256.f)) * 256;
+    return std::clamp(std::min(wanted, sun.shadowResolution), 256, 4096);
+}
+
 bool DrawShadowMap(const FrameContents& frame, View& view, RenderStats& stats)
 {
     view.shadowsOn = false;
     const Light* sun = frame.sun;
     GpuCache& gpu = Gpu();
-    if (!sun || !sun->shadows || sun->shadowStrength <= 0.f || !view.camera.renderShadows ||
-        !gpu.EnsureShadowMap(std::clamp(sun->shadowResolution, 256, 4096)) || !gpu.depth.Use())
-        return false;
     const Camera& camera = view.camera;
+    if (!sun || !sun->shadows || sun->shadowStrength <= 0.f || !camera.renderShadows ||
+        !gpu.EnsureShadowMap(ShadowMapSize(*sun, camera.pixelRect().w)) || !gpu.depth.Use())
+        return false;
 
     // The slice of the view the shadows cover and a sphere round it.
     const float shadowFar = std::min(camera.farClipPlane, std::max(sun->shadowDistance, camera.nearClipPlane + 1.f));

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <unordered_map>
 
 namespace wl::render {
@@ -118,7 +119,7 @@ uint32_t MeshDrawer::FeaturesFor(const Material& mat, bool lit, bool textured, c
     if (view_.shadowsOn && receiveShadows &&
         (!reach || glm::distance(reach->center(), view_.shadowCentre) < glm::length(reach->size()) * 0.5f + view_.shadowRadius))
         features |= feature::kShadows;
-    if (lampMask) features |= feature::kLamps;
+    features |= static_cast<uint32_t>(std::popcount(lampMask)) << feature::kLampShift;
     if (mat.GetFloat("_Glossiness", 0.2f) > 0.f) features |= feature::kGloss;
     if (mat.GetFloat("_Waves", 0.f) > 0.f) features |= feature::kWaves;
     return features;
@@ -183,7 +184,6 @@ void MeshDrawer::SetLamps(ShaderProgram& p, uint32_t mask)
             colors[count] = lamps_[i].color;
             ++count;
         }
-    p.Set("uPointCount", count);
     p.SetArray("uPointPosRange[0]", posRange.data(), count);
     p.SetArray("uPointColor[0]", colors.data(), count);
 }

@@ -32,6 +32,10 @@ ShaderProgram& Variant(std::map<uint32_t, std::unique_ptr<ShaderProgram>>& varia
     auto& slot = variants[features];
     if (!slot) {
         std::string defines, label = name;
+        if (const uint32_t lamps = (features & feature::kLampBits) >> feature::kLampShift) {
+            defines += "#define LAMPS " + std::to_string(lamps) + "\n";
+            label += " LAMPS=" + std::to_string(lamps);
+        }
         for (const FeatureName& f : names)
             if (features & f.bit) {
                 defines += std::string("#define ") + f.define + " 1\n";
@@ -48,7 +52,7 @@ ShaderProgram& GpuCache::Lit(uint32_t features)
 {
     using namespace feature;
     return Variant(lit_, features, "Standard", shaders::kLitVertex, shaders::kLitFragment,
-                   {{kTextured, "TEXTURED"}, {kShadows, "SHADOWS"}, {kLamps, "LAMPS"}, {kGloss, "GLOSS"},
+                   {{kTextured, "TEXTURED"}, {kShadows, "SHADOWS"}, {kGloss, "GLOSS"},
                     {kWaves, "WAVES"}, {kFog, "FOG"}});
 }
 

@@ -38,7 +38,10 @@ namespace feature {
 // Lit and unlit programs.
 constexpr uint32_t kTextured = 1u << 0;
 constexpr uint32_t kShadows = 1u << 1;  // lit
-constexpr uint32_t kLamps = 1u << 2;    // lit
+// Lit: how many lamps light the draw, in these bits (the lamp loop unrolled, its
+// uniforms read at fixed indices).
+constexpr uint32_t kLampShift = 8;
+constexpr uint32_t kLampBits = 0xFu << kLampShift;
 constexpr uint32_t kGloss = 1u << 3;    // lit
 constexpr uint32_t kWaves = 1u << 4;    // lit
 constexpr uint32_t kFog = 1u << 5;
@@ -138,6 +141,8 @@ struct View {
 // The point lights whose reach is in view, nearest to the camera first, at most `max`.
 std::vector<Light*> PickPointLights(const FrameContents& frame, const View& view, int max);
 
+// Texels per side of the sun's shadow map for a picture this many pixels high.
+int ShadowMapSize(const Light& sun, float pictureHeight);
 // Draws the sun's depth over a sphere around the nearer part of the view into the
 // shared shadow map; sets the view's shadow matrix. False when there are no shadows.
 bool DrawShadowMap(const FrameContents& frame, View& view, RenderStats& stats);
