@@ -188,6 +188,14 @@ void MeshDrawer::SetLamps(ShaderProgram& p, uint32_t mask)
     p.SetArray("uPointColor[0]", colors.data(), count);
 }
 
+uint32_t MeshDrawer::VariantFor(const Material& mat, const Bounds* reach, bool receiveShadows) const
+{
+    const bool lit = mat.shader == ShaderType::Standard;
+    const char* slot = mat.shader == ShaderType::Glow ? "_ShadowTex" : "_MainTex";
+    const uint32_t features = FeaturesFor(mat, lit, mat.HasTexture(slot), reach, receiveShadows, lit ? LampsReaching(reach) : 0u);
+    return (features << 1) | (lit ? 1u : 0u);
+}
+
 ShaderProgram* MeshDrawer::UseFor(const Material& mat, ShaderType shader, const Bounds* reach, bool receiveShadows,
                                   Texture* fallbackTexture)
 {
@@ -266,19 +274,25 @@ void DrawOpaque(const FrameContents& frame, const View& view, MeshDrawer& drawer
         MeshRenderer* renderer;
         Mesh* mesh;  // the renderer's, or its stand-in where it is small in the picture
         Bounds bounds;
+        float nearest;     // m from the camera to the bounds' sphere
+        uint32_t variant;  // of the program it is drawn with
     };
     std::vector<Opaque> opaque;
     Bounds bounds;
     for (MeshRenderer* m : frame.meshes) {
         if (m->material->transparent() || !InView(view, *m, bounds)) continue;
-        const bool small = m->lodMesh && view.PixelsAcross(bounds.center(), glm::length(bounds.size()) * 0.5f) < m->lodPixels;
-        opaque.push_back({m, small ? m->lodMesh.get() : m->mesh.get(), bounds});
+        const float radius = glm::length(bounds.size()) * 0.5f;
+        const bool small = m->lodMesh && view.PixelsAcross(bounds.center(), radius) < m->lodPixels;
+        opaque.push_back({m, small ? m->lodMesh.get() : m->mesh.get(), bounds,
+                          glm::distance(bounds.center(), view.position) - radius,
+                          drawer.VariantFor(*m->material, &bounds, m->receiveShadows)});
     }
+    // Near to far, so the depth test spares the shading of what is hidden.
     std::stable_sort(opaque.begin(), opaque.end(), [](const Opaque& a, const Opaque& b) {
-        const Material& ma = *a.renderer->material;
-        const Material& mb = *b.renderer->material;
-        if (ma.renderQueue != mb.renderQueue) return ma.renderQueue < mb.renderQueue;
-        return ma.shader < mb.shader;
+        const int qa = a.renderer->material->renderQueue, qb = b.renderer->material->renderQueue;
+        if (qa != qb) return qa < qb;
+        if (a.variant != b.variant) return a.variant < b.variant;
+        return a.nearest < b.nearest;
     });
     for (const Opaque& o : opaque)
         drawer.Draw(*o.mesh, *o.renderer->material, o.renderer->transform().localToWorldMatrix(),

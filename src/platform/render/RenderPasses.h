@@ -168,6 +168,8 @@ public:
                           Texture* fallbackTexture);
     void Draw(Mesh& mesh, const Material& material, const Mat4& model, bool receiveShadows,
               const Bounds* reach = nullptr);
+    // Which program variant Draw would use (for grouping draws).
+    uint32_t VariantFor(const Material& material, const Bounds* reach, bool receiveShadows) const;
     // Counts draws of `triangles` made by the caller.
     void Count(size_t triangles, int calls = 1);
     // Another program was put in use between draws (the sky).
@@ -199,7 +201,7 @@ private:
     std::vector<Lamp> lamps_;                                    // the picture's point lights
 };
 
-// Opaque meshes in view, grouped by queue and program.
+// Opaque meshes in view, by queue, near to far.
 void DrawOpaque(const FrameContents& frame, const View& view, MeshDrawer& drawer);
 // Transparent meshes, trails and particle effects, far to near within each queue.
 void DrawBlended(const FrameContents& frame, const View& view, MeshDrawer& drawer);
