@@ -1,6 +1,7 @@
 // One physics step of a race-sized world: 8 test cars lapping on a flat floor inside a
 // ring of 160 static barrier blocks. Reports the cost per car and step.
 #include "physics/TestCar.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
@@ -52,7 +53,7 @@ void BuildTrack(Track& t, int substeps)
 
 void PhysicsStep(benchmark::State& state)
 {
-    Time::Reset();
+    EngineScope engine;  // each run starts at time 0
     Track track;
     BuildTrack(track, static_cast<int>(state.range(0)));
     for (auto _ : state) track.world->FixedStep(*track.scene, Time::fixedDeltaTime);

@@ -137,7 +137,6 @@ void RaceFrames(benchmark::State& state, bool dynamic)
     scene.reset();
     Renderer::SetFinishEachPart(false);
     Renderer::SetRenderScale(1.f);
-    Settings::CloseForTesting();
 }
 
 }  // namespace

@@ -3,12 +3,10 @@
 // (3150 frames of 0.02 s). Reports how many times faster than real time it runs on
 // one core ("x_realtime") and the process's peak resident memory.
 #include "platform/audio/AudioBackend.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
-#include "platform/core/Settings.h"
-#include "platform/core/Time.h"
-#include "platform/input/Input.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/UISystem.h"
 #include "flags/StaticVars.h"
@@ -41,9 +39,8 @@ constexpr int kFrames = static_cast<int>(kSimulated / 0.02 + 0.5);
 
 static void RaceSixtySecondsSevenOpponents(benchmark::State& state)
 {
-    const auto data = bench::UseBuiltGame("wreckline-bench-race-sim");
-    AudioBackend::Install(std::make_unique<SilentAudioBackend>(false));  // as a headless run: nobody listens
-    Screen::SetSeen(false);                                              // nor watches
+    const char* dataFolder = "wreckline-bench-race-sim";
+    const auto data = bench::UseBuiltGame(dataFolder);
     const TrackDefinition track = LoadTrackById(1);
     TrackSceneOptions options;
     options.opponents = 7;
@@ -52,10 +49,11 @@ static void RaceSixtySecondsSevenOpponents(benchmark::State& state)
     int completed = 0, destroyed = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        Time::Reset();
+        auto race = std::make_unique<EngineScope>();  // each race starts the game afresh
+        bench::UseBuiltGame(dataFolder);
+        AudioBackend::Install(std::make_unique<SilentAudioBackend>(false));  // as a headless run: nobody listens
+        Screen::SetSeen(false);                                              // nor watches
         Random::InitState(static_cast<uint32_t>(state.iterations() + 1));
-        StaticVars::RestoreVars();
-        Input::Reset();
         auto scene = std::make_unique<Scene>("Track1");
         const TrackScene built = BuildTrackScene(*scene, track, options);
         scene->Frame(0.02);
@@ -68,13 +66,13 @@ static void RaceSixtySecondsSevenOpponents(benchmark::State& state)
         completed += StaticVars::RaceComplete ? 1 : 0;
         for (GameObject* car : built.opponentCars) destroyed += car->GetComponent<CarController>()->destroyed ? 1 : 0;
         scene.reset();
+        race.reset();
         state.ResumeTiming();
     }
     state.counters["x_realtime"] = benchmark::Counter(kSimulated, benchmark::Counter::kIsIterationInvariantRate);
     state.counters["peak_rss_MB"] = bench::PeakResidentMegabytes();
     state.counters["completed"] = benchmark::Counter(completed, benchmark::Counter::kAvgIterations);
     state.counters["opponents_destroyed"] = benchmark::Counter(destroyed, benchmark::Counter::kAvgIterations);
-    Settings::CloseForTesting();
     std::filesystem::remove_all(data);
 }
 BENCHMARK(RaceSixtySecondsSevenOpponents)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -2,6 +2,7 @@
 #include "platform/audio/AudioClips.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "support/TestSupport.h"
@@ -36,13 +37,7 @@ protected:
         });
         run.Step();
     }
-    void TearDown() override
-    {
-        AudioListener::pause = false;
-        AudioListener::volume = 1.f;
-        AudioMix::Reset();
-        AudioBackend::Install(nullptr);
-    }
+    void TearDown() override { AudioBackend::Install(nullptr); }
 
     SceneRunner run;
     AudioSource* source = nullptr;
@@ -231,7 +226,6 @@ TEST_F(AudioTest, DisabledSourcesPlayNothingAndPlayOnAwakeStartsOnEnable)
 
 TEST(AudioClipsTest, LibraryHasTheBuiltInSoundsAndTakesNewOnes)
 {
-    AudioClips::Reset();
     const AudioClipPtr beep = AudioClips::Get("beep");
     ASSERT_NE(beep, nullptr);
     EXPECT_NEAR(beep->length(), 0.15f, 1e-3f);
@@ -244,8 +238,10 @@ TEST(AudioClipsTest, LibraryHasTheBuiltInSoundsAndTakesNewOnes)
     EXPECT_EQ(AudioClips::Get("fanfare"), nullptr);
     EXPECT_TRUE(log.Contains("'fanfare' not found"));
 
-    AudioClips::Register(AudioClip::FromSamples("beep", std::vector<float>(441, 0.f), 44100, 1));
-    EXPECT_NEAR(AudioClips::Get("beep")->length(), 0.01f, 1e-6f);
-    AudioClips::Reset();
+    {
+        EngineScope other;  // a clip registered in one game stays in that game
+        AudioClips::Register(AudioClip::FromSamples("beep", std::vector<float>(441, 0.f), 44100, 1));
+        EXPECT_NEAR(AudioClips::Get("beep")->length(), 0.01f, 1e-6f);
+    }
     EXPECT_NEAR(AudioClips::Get("beep")->length(), 0.15f, 1e-3f);
 }

@@ -56,9 +56,6 @@ class MusicTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        AudioMix::Reset();
-        Music::Reset();
-        AudioListener::pause = false;
         auto silent = std::make_unique<SilentAudioBackend>();
         output = silent.get();
         AudioBackend::Install(std::move(silent));
@@ -66,13 +63,7 @@ protected:
         std::ofstream(dir / "StreamingAssets/music/theme.ogg") << "x";
         Paths::SetApplicationDataPath(dir.path());
     }
-    void TearDown() override
-    {
-        Music::Reset();
-        AudioMix::Reset();
-        AudioListener::pause = false;
-        AudioBackend::Install(nullptr);
-    }
+    void TearDown() override { AudioBackend::Install(nullptr); }
     test::TempDir dir;
     SilentAudioBackend* output = nullptr;
 };

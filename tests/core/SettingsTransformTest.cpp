@@ -1,3 +1,4 @@
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Math.h"
 #include "platform/core/Scene.h"
@@ -14,13 +15,15 @@ using namespace wl;
 TEST(SettingsStore, ValuesSurviveAReloadAndMissingKeysReadZero)
 {
     test::TempDir dir;
-    Settings::Open(dir / "settings.json");
-    EXPECT_EQ(Settings::GetInt("CarSelected"), 0);
-    Settings::SetInt("CarSelected", 3);
-    Settings::SetInt("Car3Kit", -7);
-    Settings::SetInt("Big", INT32_MAX);
-    Settings::CloseForTesting();
-    EXPECT_EQ(Settings::GetInt("CarSelected"), 0);
+    {
+        EngineScope firstRun;
+        Settings::Open(dir / "settings.json");
+        EXPECT_EQ(Settings::GetInt("CarSelected"), 0);
+        Settings::SetInt("CarSelected", 3);
+        Settings::SetInt("Car3Kit", -7);
+        Settings::SetInt("Big", INT32_MAX);
+    }
+    EXPECT_EQ(Settings::GetInt("CarSelected"), 0);  // until the next run opens the file
     Settings::Open(dir / "settings.json");
     EXPECT_EQ(Settings::GetInt("CarSelected"), 3);
     EXPECT_EQ(Settings::GetInt("Car3Kit"), -7);
@@ -30,7 +33,6 @@ TEST(SettingsStore, ValuesSurviveAReloadAndMissingKeysReadZero)
     int files = 0;
     for (auto& e : std::filesystem::directory_iterator(dir.path())) files += e.is_regular_file();
     EXPECT_EQ(files, 1);
-    Settings::CloseForTesting();
 }
 
 // The files beside dir/settings.json whose names start with settings.json.<what>.
@@ -71,7 +73,6 @@ TEST(SettingsStore, AnUnreadableFileIsKeptAsideBeforeTheNextWrite)
     const auto kept = Beside(dir, "unreadable");
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_TRUE(std::filesystem::is_directory(kept[0] / "inside"));
-    Settings::CloseForTesting();
 }
 
 TEST(SettingsStore, ABadValueDropsThatKeyAlone)
@@ -97,7 +98,6 @@ TEST(SettingsStore, ABadValueDropsThatKeyAlone)
     Settings::Open(dir / "settings.json");
     EXPECT_EQ(Settings::GetInt("a"), INT32_MIN);
     EXPECT_EQ(Settings::GetInt("b"), INT32_MAX);
-    Settings::CloseForTesting();
 }
 
 TEST(SettingsStore, StaleTempFilesOfInterruptedWritesGoAtTheNextStart)
@@ -115,7 +115,6 @@ TEST(SettingsStore, StaleTempFilesOfInterruptedWritesGoAtTheNextStart)
     EXPECT_FALSE(std::filesystem::exists(dir / "settings.json.tmp7"));
     EXPECT_TRUE(std::filesystem::exists(dir / "settings.json.tmp42"));  // may be a write under way
     EXPECT_TRUE(std::filesystem::exists(dir / "settings.json.tmpnotes"));
-    Settings::CloseForTesting();
 }
 
 TEST(TransformHierarchy, WorldAndLocalQueries)

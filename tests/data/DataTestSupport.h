@@ -101,7 +101,6 @@ class DataFolders {
 public:
     DataFolders()
     {
-        AssetReader::ResetForTesting();
         BuildDatabaseFromSource(packaged("GameDB.sqlite"), "GameDB.sql");
         SQLite::Database(packaged("GameDB.sqlite"), SQLite::OPEN_READWRITE).exec(kTestCatalogue);
         // The economy the start-up prices the catalogue from.
@@ -112,13 +111,14 @@ public:
         fs::copy_file(packaged("GameDB.sqlite"), game() / "assets" / "GameDB.sqlite");
         fs::copy_file(packaged("RankingDB.sqlite"), game() / "assets" / "RankingDB.sqlite");
         fs::create_directories(data());
+        Use();
+    }
+    // Points the engine context's paths here (done on construction; again in the
+    // fresh context of a next start).
+    void Use() const
+    {
         Paths::SetApplicationDataPath(game());
         Paths::SetPersistentDataPath(data());
-    }
-    ~DataFolders()
-    {
-        AssetReader::ResetForTesting();
-        Platform::ResetForTesting();
     }
 
     fs::path game() const { return tmp_.path() / "game"; }

@@ -5,6 +5,7 @@
 
 #include "data/DBManager.h"
 #include "data/StartDB.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 
 #include <chrono>
@@ -143,7 +144,6 @@ protected:
     AndroidPlacement()
     {
         Platform::SetCurrentForTesting(RuntimePlatform::Android);
-        AssetReader::ResetForTesting();
     }
     const std::string packageCopy = FileBytes(folders.game() / "assets" / "GameDB.sqlite");
 };
@@ -202,7 +202,9 @@ TEST_F(AndroidPlacement, FailedCopyLogsTheErrorWritesNothingAndIsRetriedNextStar
     EXPECT_FALSE(db->connectionOpen());
 
     // The next start finds no file and copies again.
-    AssetReader::ResetForTesting();
+    EngineScope nextStart;
+    folders.Use();
+    Platform::SetCurrentForTesting(RuntimePlatform::Android);
     SceneRunner next;
     DBManager* second = nullptr;
     next.Build([&](Scene& s) { second = &s.CreateGameObject("DB").AddComponent<DBManager>(); });

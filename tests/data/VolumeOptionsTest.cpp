@@ -32,9 +32,6 @@ TEST(VolumeOptions, StoredPercentagesSetTheMixLevels)
     EXPECT_FLOAT_EQ(AudioMix::level(AudioGroup::Engine), 1.f);
     EXPECT_FLOAT_EQ(AudioMix::level(AudioGroup::Music), 0.f);
     EXPECT_FLOAT_EQ(AudioMix::Gain(AudioGroup::Engine), 0.25f);
-
-    AudioMix::Reset();
-    Settings::CloseForTesting();
 }
 
 }  // namespace

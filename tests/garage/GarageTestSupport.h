@@ -7,7 +7,6 @@
 #include "data/DBManager.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/Paths.h"
-#include "platform/core/Platform.h"
 #include "platform/core/Settings.h"
 
 #include <SQLiteCpp/Database.h>
@@ -39,8 +38,6 @@ public:
         Paths::SetApplicationDataPath(tmp_ / "game");
         Paths::SetPersistentDataPath(tmp_ / "data");
     }
-    ~GarageFolders() { Platform::ResetForTesting(); }
-
     // Edits the packaged game database, before the game first copies it.
     void ExecPackaged(const std::string& sql) const
     {

@@ -145,7 +145,6 @@ class Orbit : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Input::Reset();
         runner.Build([&](Scene& s) {
             auto& canvas = ui::Canvas(s);
             ui::AddImage(ui::Widget(s, canvas.transform(), "Panel", {0.f, 0.f}, {100, 100}, {200, 200}), Vec4(1.f));
@@ -153,7 +152,6 @@ protected:
         });
         runner.Step();
     }
-    void TearDown() override { Input::Reset(); }
     Vec3 Euler() const { return pivot->transform().eulerAngles(); }
 
     test::SceneRunner runner{"Garage"};

@@ -3,6 +3,7 @@
 #include "hud/CameraFallow2.h"
 #include "hud/CameraFollowLerp.h"
 #include "hud/VehicleCameraController.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/RigidBody.h"
@@ -70,6 +71,7 @@ TEST(ChaseCamera, DistanceStretchesWithSpeedOnlyByTheMultiplier)
     // 250 m is far enough that an angle-wrapped smoothing would end at -110 m.
     const Case cases[] = {{7.f, 0.f, 7.f}, {7.f, 0.5f, 17.f}, {250.f, 0.f, 250.f}};
     for (const Case& c : cases) {
+        EngineScope fresh;  // each case starts the game afresh
         HudWorld world({.raceHud = false});
         auto& cam = world.scene().CreateGameObject("Camera").AddComponent<CameraFallow2>();
         cam.carSpawnGO = &world.spawnPoint();
@@ -119,6 +121,7 @@ TEST(LerpCamera, NeverGoesBelowTheCarNorBelowHalfAMetre)
         float platformTop;  // m, top of the box the car stands on; 0: the ground
     };
     for (Case c : {Case{0.f}, Case{4.f}}) {
+        EngineScope fresh;  // each case starts the game afresh
         HudWorld world({.spawnPosition = {0.f, c.platformTop + 0.6f, 0.f}, .raceHud = false});
         if (c.platformTop > 0.f)
             world.Box("Platform", {0.f, c.platformTop * 0.5f, 0.f}, {20.f, c.platformTop, 20.f});

@@ -3,11 +3,11 @@
 // in the middle, pointing up the map.
 #include "HudWorld.h"
 
+#include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Bitmap.h"
 #include "platform/render/Window.h"
 #include "platform/render/ui/UIRenderer.h"
-#include "platform/render/ui/UISprites.h"
 #include "render/GlTestWindow.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -35,6 +35,7 @@ TEST(HudPicture, TheMinimapShowsTheCarsMarkerPointingUpTheMap)
     ASSERT_TRUE(ui) << error;
 
     for (float heading : {0.f, 120.f}) {
+        EngineScope fresh;  // each heading starts the game afresh
         HudWorld world({.spawnHeading = heading});
         UIRenderer::AttachTo(world.scene());
         world.Step(10);
@@ -56,5 +57,4 @@ TEST(HudPicture, TheMinimapShowsTheCarsMarkerPointingUpTheMap)
         EXPECT_FALSE(IsMarker(corner));
         EXPECT_GT(corner.g, corner.r) << "the map's ground colour fills the corner";
     }
-    UISprites::Clear();
 }

@@ -2,12 +2,10 @@
 
 #include "platform/core/Scene.h"
 #include "support/TestSupport.h"
-#include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
 #include "race/CarSpawn.h"
-#include "flags/StaticVars.h"
 #include "vehicles/CarDefinition.h"
 #include "vehicles/CarPrefabs.h"
 #include "vehicles/WheelVehicle.h"
@@ -35,13 +33,6 @@ HudWorld::HudWorld(const Options& options)
         spawn_->Cars = {PlayerCarPrefab(FirstShippedCar())};
         if (options.raceHud) hud_ = BuildRaceHud(s, *spawnGO_);
     });
-}
-
-HudWorld::~HudWorld()
-{
-    Time::SetTimeScale(1.f);
-    StaticVars::RestoreVars();
-    Input::Reset();
 }
 
 void HudWorld::PressKey(const std::string& key)

@@ -15,7 +15,6 @@ namespace wl::test {
 
 // A headless race-like scene on a real physics world: flat ground (top at y = 0),
 // a spawn point that creates the first shipped car, and optionally the race HUD.
-// Engine, race flags, input and time scale go back to program start on both ends.
 class HudWorld {
 public:
     struct Options {
@@ -25,7 +24,6 @@ public:
     };
     HudWorld() : HudWorld(Options{}) {}
     explicit HudWorld(const Options& options);
-    ~HudWorld();
 
     Scene& scene() { return runner_.scene(); }
     void Step(int frames = 1) { runner_.Step(frames); }

@@ -13,10 +13,8 @@ class InputTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Input::Reset();
         run.Step();
     }
-    void TearDown() override { Input::Reset(); }
     SceneRunner run;
 };
 

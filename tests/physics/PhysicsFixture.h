@@ -58,12 +58,6 @@ private:
 
 class PhysicsTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        Physics::ResetSettings();
-    }
-    void TearDown() override { Physics::ResetSettings(); }
-
     Scene& scene() { return runner.scene(); }
     PhysicsWorld& world() { return scene().GetOrAddSystem<PhysicsWorld>(); }
 

@@ -25,21 +25,10 @@ class PauseTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        StaticVars::RestoreVars();
-        Pause::gameIsPaused = false;
-        AudioListener::pause = false;
         SceneManager::Register("RaceSpine", BuildRaceSpineScene);
         SceneManager::Register("Garage", [](Scene& s) { s.CreateGameObject("GarageMarker"); });
         ASSERT_TRUE(SceneManager::LoadSceneNow("RaceSpine"));
         Frames(1);
-    }
-    void TearDown() override
-    {
-        SceneManager::UnloadAll();
-        Time::SetTimeScale(1.f);
-        AudioListener::pause = false;
-        Pause::gameIsPaused = false;
-        Input::Reset();
     }
     static void Frames(int n)
     {

@@ -24,17 +24,11 @@ class RaceFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        StaticVars::RestoreVars();
         Paths::SetApplicationDataPath(BuiltAssetsFolder().parent_path());
         Paths::SetPersistentDataPath(data.path());
         Settings::Open(data / "settings.json");
         cars = LoadCarDefinitions(Paths::contentPath() / "cars.json");
         ASSERT_GE(cars.size(), 2u);
-    }
-    void TearDown() override
-    {
-        Settings::CloseForTesting();
-        StaticVars::RestoreVars();
     }
 
     // Builds the scene with `opponentCount` opponents parked in a row and the

@@ -60,8 +60,6 @@ class UiDraw : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Input::Reset();
-        UISprites::Clear();
         window_ = test::OpenTestWindow(W, H, why_);
         if (!window_) GTEST_SKIP() << "no offscreen GL context: " << why_;
         std::string error;
@@ -77,8 +75,6 @@ protected:
     {
         ui_.reset();
         window_.reset();
-        Input::Reset();
-        UISprites::Clear();
     }
 
     // A widget by its bottom-left corner, in reference pixels.

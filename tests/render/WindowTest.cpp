@@ -30,7 +30,6 @@ TEST(Window, OneAtATimeAndTheScreenFollowsItsSize)
 TEST(Window, PumpedEventsReachListenersAndTheInputModel)
 {
     WL_REQUIRE_GL(window, 320, 200);
-    Input::Reset();
     std::vector<Uint32> seen;
     const int handle = window->AddEventListener([&](const SDL_Event& e) { seen.push_back(e.type); });
 
@@ -58,5 +57,4 @@ TEST(Window, PumpedEventsReachListenersAndTheInputModel)
     SDL_PushEvent(&quit);
     EXPECT_FALSE(window->PumpEvents()) << "closing was asked for";
     EXPECT_TRUE(seen.empty());
-    Input::Reset();
 }

@@ -90,7 +90,6 @@ public:
     {
         if (!output_) return sound_;
         Music::Stop(0.f);
-        Music::Reset();
         AudioBackend::Install(nullptr);
         output_ = nullptr;
         std::ifstream in(dir_ / "out.raw", std::ios::binary);
@@ -146,7 +145,6 @@ private:
 TEST(MixRecording, ARaceItsPauseAndTheGarageSoundCleanAndAtLevel)
 {
     test::RaceEnvironment env;
-    AudioMix::Reset();
     Recorder rec("race");
     WL_REQUIRE_RECORDER(rec);
 
@@ -200,7 +198,6 @@ TEST(MixRecording, ARaceItsPauseAndTheGarageSoundCleanAndAtLevel)
 TEST(MixRecording, AnOpponentPassingOnTheLeftIsLouderOnTheLeft)
 {
     test::RaceEnvironment env;
-    AudioMix::Reset();
     Recorder rec("passing");
     WL_REQUIRE_RECORDER(rec);
 

@@ -63,8 +63,7 @@ TEST(Options, ChangesAreStoredAppliedAndKeptAcrossRuns)
     SceneManager::UnloadAll();
 
     // The next run reads them back from the settings file.
-    Settings::CloseForTesting();
-    Settings::Open(env.data / "settings.json");
+    env.Restart();
     for (const auto& [key, value] : stored) EXPECT_EQ(Settings::GetInt(key), value) << key;
     EXPECT_EQ(options::Touch(), options::TouchControls::Always);
 
@@ -83,5 +82,4 @@ TEST(Options, ChangesAreStoredAppliedAndKeptAcrossRuns)
     EXPECT_EQ(TextOf("OptRenderScaleValue"), "90 %");
     ASSERT_TRUE(UI().Click("OptMasterUp"));
     EXPECT_EQ(Settings::GetInt(SettingsKeys::MasterVolume), 90);
-    Renderer::SetRenderScale(1.f);
 }

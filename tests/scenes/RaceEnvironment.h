@@ -8,22 +8,35 @@
 #include "scenes/SceneList.h"
 #include "support/TestSupport.h"
 
+#include <optional>
+
 namespace wl::test {
 
 class RaceEnvironment {
 public:
-    RaceEnvironment()
+    RaceEnvironment() { Start(); }
+    RaceEnvironment(const RaceEnvironment&) = delete;
+    RaceEnvironment& operator=(const RaceEnvironment&) = delete;
+
+    // The game's next run: a fresh context on the same data folder.
+    void Restart()
+    {
+        engine.reset();
+        engine.emplace();
+        Start();
+    }
+
+    std::optional<EngineScope> engine{std::in_place};  // first: everything below lives in it
+    TempDir data;
+
+private:
+    void Start()
     {
         Paths::SetApplicationDataPath(BuiltAssetsFolder().parent_path());
         Paths::SetPersistentDataPath(data.path());
         Settings::Open(data / "settings.json");
         RegisterAllScenes();
     }
-    RaceEnvironment(const RaceEnvironment&) = delete;
-    RaceEnvironment& operator=(const RaceEnvironment&) = delete;
-
-    EngineScope engine;  // first: everything below lives in it
-    TempDir data;
 };
 
 }  // namespace wl::test

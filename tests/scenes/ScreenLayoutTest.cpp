@@ -94,12 +94,6 @@ struct Screenful {
 
 class ScreenLayout : public ::testing::TestWithParam<Screenful> {
 protected:
-    void TearDown() override
-    {
-        Display::Reset();
-        Screen::SetSize(1280, 720);
-        Input::SetScreenSize({1280.f, 720.f});
-    }
     test::RaceEnvironment env;
 };
 

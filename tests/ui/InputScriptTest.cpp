@@ -66,7 +66,6 @@ TEST(InputScript, OnlyARegularFileOfBoundedSizeIsRead)
 
 TEST(InputScript, DrivesButtonsKeysAxesAndWaitsInRealTime)
 {
-    Input::Reset();
     int downs = 0, ups = 0;
     SceneManager::Register("ScriptTest", [&](Scene& s) {
         auto& canvas = s.CreateGameObject("Canvas");
@@ -98,6 +97,4 @@ TEST(InputScript, DrivesButtonsKeysAxesAndWaitsInRealTime)
     EXPECT_FLOAT_EQ(Input::GetAxis("Drift"), 1.f);
     EXPECT_EQ(shot, "shot.png");
     EXPECT_EQ(frames, 7);  // five frames of waiting, the release and picture, then quit
-    SceneManager::UnloadAll();
-    Input::Reset();
 }

@@ -191,5 +191,4 @@ TEST_F(LayoutTest, DensityCanvasUsesDpInsideTheSafeArea)
         EXPECT_NEAR(b.width, c.screen.x, 1e-2f);
         EXPECT_NEAR(b.height, c.screen.y, 1e-2f);
     }
-    Display::Reset();
 }

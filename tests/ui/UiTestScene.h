@@ -20,13 +20,11 @@ class UiScene : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Input::Reset();
         run.Build([&](Scene& s) {
             canvasObject = &s.CreateGameObject("Canvas");
             canvasObject->AddComponent<Canvas>();
         });
     }
-    void TearDown() override { Input::Reset(); }
 
     GameObject& Widget(const std::string& name, Vec2 corner, Vec2 size, GameObject* parent = nullptr)
     {

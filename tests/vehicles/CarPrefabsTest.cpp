@@ -1,5 +1,6 @@
 #include "CarWorld.h"
 
+#include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
@@ -32,6 +33,7 @@ void ExpectFirstPartShown(const std::vector<GameObject*>& parts, size_t count)
 TEST(CarPrefabs, EveryPlayerCarStandsStillOnItsFourWheels)
 {
     for (int i = 0; i < CarCount(); ++i) {
+        EngineScope fresh;  // each car starts the game afresh
         CarWorld world;
         const CarDefinition& def = CarWorld::ShippedCar(i);
         WheelVehicle& car = world.PlayerCar(def, Vec3(0.f, 0.2f, 0.f));

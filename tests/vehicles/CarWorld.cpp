@@ -2,10 +2,8 @@
 
 #include "platform/core/Scene.h"
 #include "support/TestSupport.h"
-#include "platform/input/Input.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
-#include "flags/StaticVars.h"
 #include "vehicles/CarController.h"
 #include "vehicles/CarPrefabs.h"
 #include "vehicles/WheelVehicle.h"
@@ -17,8 +15,6 @@ CarWorld::CarWorld()
 {
     Box("Ground", Vec3(0.f, -0.5f, 0.f), Vec3(2000.f, 1.f, 2000.f));
 }
-
-CarWorld::~CarWorld() { StaticVars::RestoreVars(); Input::Reset(); }
 
 GameObject& CarWorld::Box(const std::string& name, Vec3 centre, Vec3 size, Quat rotation)
 {

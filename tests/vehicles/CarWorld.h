@@ -17,12 +17,10 @@ class WheelVehicle;
 namespace wl::test {
 
 // A headless scene with a real physics world for car tests: flat ground, and on
-// request walls and a ramp. Construction puts the engine, the race flags, input
-// and physics settings back to program start; so does destruction.
+// request walls and a ramp.
 class CarWorld {
 public:
     CarWorld();
-    ~CarWorld();
 
     Scene& scene() { return runner_.scene(); }
     void Step(int frames = 1) { runner_.Step(frames); }

@@ -60,6 +60,4 @@ std::vector<std::string> AudioClips::names()
     return out;
 }
 
-void AudioClips::Reset() { Library() = BuiltIn(); }
-
 }  // namespace wl

@@ -20,7 +20,6 @@ public:
     static bool Has(std::string_view name);
     static std::vector<std::string> names();
     // Back to the built-in clips only (tests).
-    static void Reset();
 };
 
 }  // namespace wl

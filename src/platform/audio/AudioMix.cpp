@@ -27,6 +27,4 @@ float AudioMix::masterLevel() { return Current().master; }
 
 void AudioMix::SetMasterLevel(float level) { Current().master = Clamped(level); }
 
-void AudioMix::Reset() { Current() = Levels{}; }
-
 }  // namespace wl

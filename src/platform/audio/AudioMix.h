@@ -18,8 +18,6 @@ public:
     static void SetMasterLevel(float level);
     // What a sound of this group is multiplied by: group level x master level.
     static float Gain(AudioGroup group) { return level(group) * masterLevel(); }
-    // Every level back to 1.
-    static void Reset();
 };
 
 }  // namespace wl

@@ -74,6 +74,4 @@ void Music::Update(float realDelta)
 
 float Music::volume() { return std::max(Now().sentVolume, 0.f); }
 
-void Music::Reset() { Now() = State{}; }
-
 }  // namespace wl

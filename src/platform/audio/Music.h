@@ -25,7 +25,6 @@ public:
     static constexpr float DuckAttack = 0.08f;   // s to go most of the way down
     static constexpr float DuckRelease = 0.7f;   // s to come most of the way back
 
-    static void Reset();  // forgets the piece (tests)
 };
 
 }  // namespace wl

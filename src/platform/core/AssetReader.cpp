@@ -121,12 +121,6 @@ void AssetReader::FailRequestsForTesting(AssetRequest::Result result, std::strin
     R().forcedFailure = AssetRequest::Outcome{result, std::move(error), {}};
 }
 
-void AssetReader::ResetForTesting()
-{
-    R().forcedFailure.reset();
-    R().sent = 0;
-}
-
 void AssetReader::Track(AssetRequest* request) { R().inFlight.push_back(request); }
 
 void AssetReader::Untrack(AssetRequest* request)

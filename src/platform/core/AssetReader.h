@@ -70,12 +70,11 @@ public:
     // The file an address names, or nothing when it names no local file.
     static std::optional<std::filesystem::path> FileFor(std::string_view url);
 
-    // Number of requests sent since start (or since ResetForTesting).
+    // Number of requests sent since start.
     static int requestsSent();
 
     // Tests: every request sent from now on fails with this result and error text.
     static void FailRequestsForTesting(AssetRequest::Result result, std::string error);
-    static void ResetForTesting();
 
 private:
     friend class AssetRequest;

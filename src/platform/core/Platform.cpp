@@ -17,7 +17,6 @@ RuntimePlatform& CurrentRef() { return Engine::Current().Get<PlatformState>().cu
 
 RuntimePlatform Platform::Current() { return CurrentRef(); }
 void Platform::SetCurrentForTesting(RuntimePlatform platform) { CurrentRef() = platform; }
-void Platform::ResetForTesting() { CurrentRef() = RuntimePlatform::LinuxDesktop; }
 
 bool Platform::TouchFirst()
 {

@@ -11,7 +11,6 @@ class Platform {
 public:
     static RuntimePlatform Current();
     static void SetCurrentForTesting(RuntimePlatform platform);
-    static void ResetForTesting();
     static std::string Name(RuntimePlatform platform);
     // The device is played by touch first: a phone or tablet (Android, iOS, or a
     // browser on a touch screen).

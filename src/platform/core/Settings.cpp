@@ -96,12 +96,6 @@ void Settings::Open(const std::filesystem::path& file)
 
 void Settings::Reload() { Load(); }
 
-void Settings::CloseForTesting()
-{
-    S().file.clear();
-    S().values.clear();
-}
-
 const std::filesystem::path& Settings::file() { return S().file; }
 
 int32_t Settings::GetInt(const std::string& key, int32_t defaultValue)

@@ -16,7 +16,6 @@ public:
     // Binds the store to a file and loads it. Until then it lives in memory only.
     static void Open(const std::filesystem::path& file);
     static void Reload();
-    static void CloseForTesting();  // forgets the file and every value
     static const std::filesystem::path& file();
 
     static int32_t GetInt(const std::string& key, int32_t defaultValue = 0);

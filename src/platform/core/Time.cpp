@@ -74,12 +74,6 @@ void Time::BeginFixedStep()
 
 void Time::EndFixedStep() { S().inFixed = false; }
 
-void Time::Reset()
-{
-    S() = TimeState{};
-    Clock() = std::make_unique<ManualClock>();
-}
-
 void Stopwatch::Start()
 {
     if (running_) return;

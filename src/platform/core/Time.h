@@ -58,8 +58,6 @@ public:
     static void BeginFrame(double unscaledDelta);
     static void BeginFixedStep();
     static void EndFixedStep();
-    // Restores every value to program start (tests).
-    static void Reset();
 };
 
 // Measures real time between Start/Stop, like a hand-held stopwatch.

@@ -303,6 +303,4 @@ std::vector<PointerEvent> Input::TakePointerEvents()
     return out;
 }
 
-void Input::Reset() { S() = State{}; }
-
 }  // namespace wl

@@ -80,9 +80,6 @@ public:
     // order. The UI system takes them each frame; the queue keeps at most the last
     // 256 when nobody takes them.
     static std::vector<PointerEvent> TakePointerEvents();
-
-    // Everything released and cleared (tests).
-    static void Reset();
 };
 
 }  // namespace wl

@@ -73,8 +73,6 @@ bool Physics::GetIgnoreLayerCollision(int layer1, int layer2)
 
 bool Physics::queriesHitTriggers() { return S().queriesHitTriggers; }
 void Physics::SetQueriesHitTriggers(bool value) { S().queriesHitTriggers = value; }
-void Physics::ResetSettings() { S() = Settings{}; }
-
 bool Physics::HitsTriggers(QueryTriggerInteraction triggers)
 {
     switch (triggers) {

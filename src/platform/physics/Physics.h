@@ -30,8 +30,6 @@ public:
     // Whether queries report triggers when they say QueryTriggerInteraction::UseGlobal.
     static bool queriesHitTriggers();
     static void SetQueriesHitTriggers(bool value);
-    // Back to the defaults: everything collides, queries hit triggers.
-    static void ResetSettings();
 
     // The first collider along a ray from origin (direction need not be unit length).
     // A collider the origin lies inside is not hit.

@@ -29,10 +29,4 @@ void Display::SetSafeArea(Insets insets)
     S().safeArea = insets;
 }
 
-void Display::Reset()
-{
-    S().dpi = 0.f;
-    S().safeArea = {};
-}
-
 }  // namespace wl

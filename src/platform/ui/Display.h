@@ -24,9 +24,6 @@ public:
 
     static Insets safeArea();
     static void SetSafeArea(Insets insetsInPixels);
-
-    // Back to an unknown density and no insets (tests).
-    static void Reset();
 };
 
 }  // namespace wl

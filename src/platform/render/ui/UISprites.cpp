@@ -44,8 +44,6 @@ std::vector<std::string> UISprites::ids()
     return out;
 }
 
-void UISprites::Clear() { Registry().clear(); }
-
 bool UISprites::IsShape(std::string_view spriteId)
 {
     return spriteId == "button" || spriteId == "banner" || spriteId == "circle" || spriteId == "panel";

@@ -20,7 +20,6 @@ public:
     // The texture registered under the id, or null.
     static std::shared_ptr<Texture> Find(std::string_view spriteId);
     static std::vector<std::string> ids();
-    static void Clear();
 
     // Whether the id names one of the built-in shapes.
     static bool IsShape(std::string_view spriteId);
