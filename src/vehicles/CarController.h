@@ -34,7 +34,7 @@ public:
     std::array<WheelEffects*, 4> m_WheelEffects{};
     Vec3 m_CentreOfMassOffset{0.f};      // m, car frame (the body's, given with the wheels)
     float m_MaxHandbrakeTorque = 0.f;    // N·m; the largest finite float from start
-    static inline int NoOfGears = 5;
+    static constexpr int NoOfGears = 5;
     float m_RevRangeBoundary = 1.f;      // revs 0..1 between the low and the high range of a gear
 
     // The definition's values as damage has lowered them (ChangeHealth).

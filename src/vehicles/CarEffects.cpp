@@ -1,5 +1,6 @@
 #include "vehicles/CarEffects.h"
 
+#include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Material.h"
 #include "platform/render/ParticleRenderer.h"
@@ -13,6 +14,12 @@ namespace wl::careffects {
 
 namespace {
 
+// One material per kind of effect for every car of a game, so the renderer draws
+// each kind in one call.
+struct EffectMaterials {
+    std::map<std::string, std::shared_ptr<Material>, std::less<>> byName;
+};
+
 ParticleSystem& Emitter(Scene& scene, GameObject& parent, const char* name, Vec3 localPosition, Quat localRotation,
                         ShaderType shader, ParticleRenderMode mode)
 {
@@ -20,11 +27,7 @@ ParticleSystem& Emitter(Scene& scene, GameObject& parent, const char* name, Vec3
     go.transform().SetLocalPosition(localPosition);
     go.transform().SetLocalRotation(localRotation);
     auto& renderer = go.AddComponent<ParticleRenderer>();
-    // One material per kind of effect for every car, so the renderer draws each
-    // kind in one call.
-    // Per thread: headless races may be built on several threads at once.
-    thread_local std::map<std::string, std::shared_ptr<Material>, std::less<>> shared;
-    auto& material = shared[name];
+    auto& material = Engine::Current().Get<EffectMaterials>().byName[name];
     if (!material) material = std::make_shared<Material>(shader, Vec4(1.f), name);
     renderer.material = material;
     renderer.renderMode = mode;

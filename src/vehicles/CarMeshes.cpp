@@ -31,6 +31,14 @@ std::shared_ptr<Mesh> WheelMesh(int style, float radius, float width, bool stand
     return mesh;
 }
 
+// Glass, lights and grille: one material for every car of a game.
+struct TrimMaterial {
+    std::shared_ptr<Material> material = [] {
+        auto m = std::make_shared<Material>(ShaderType::Standard, Vec4(1.f), "CarTrim");
+        m->SetFloat("_Glossiness", 0.8f);
+        return m;
+    }();
+};
 }  // namespace
 
 std::shared_ptr<Material> Paint(Vec3 linearRgb)
@@ -44,11 +52,7 @@ void AttachBody(GameObject& object, const CarBodyShape& shape, std::shared_ptr<M
 {
     object.AddComponent<MeshRenderer>(CarBody::Build(shape), std::move(paint));
     // Glass, lights and grille in their own colours: the paint doesn't tint them.
-    static const auto trim = [] {
-        auto m = std::make_shared<Material>(ShaderType::Standard, Vec4(1.f), "CarTrim");
-        m->SetFloat("_Glossiness", 0.8f);
-        return m;
-    }();
+    const std::shared_ptr<Material>& trim = Engine::Current().Get<TrimMaterial>().material;
     auto& trimObject = object.scene().CreateGameObject("Trim", &object.transform());
     trimObject.layer = object.layer;
     trimObject.AddComponent<MeshRenderer>(CarBody::BuildTrim(shape), trim);

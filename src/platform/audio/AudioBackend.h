@@ -48,7 +48,7 @@ public:
     // what is heard, are then left out.
     virtual bool heard() const { return true; }
 
-    // The process-wide output; silent until another one is installed.
+    // The engine context's output; silent until another one is installed.
     static AudioBackend& Current();
     // Installs an output (null installs a silent one). Voices of the old one end with it.
     static void Install(std::unique_ptr<AudioBackend> backend);

@@ -59,7 +59,7 @@ private:
 
 // Reads packaged files by address: "jar:file://<package>!/<entry>" (the package is
 // a folder on the desktop, so this is <package>/<entry>), "file://<path>" or a plain
-// path. Requests are process-wide; Pump runs on the main loop.
+// path. Requests belong to the engine context; Pump runs on the main loop.
 class AssetReader {
 public:
     static std::shared_ptr<AssetRequest> Get(std::string url);

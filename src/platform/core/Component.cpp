@@ -1,10 +1,20 @@
 #include "platform/core/Component.h"
 
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 
 namespace wl {
+
+namespace {
+struct ActivityChanges {
+    uint64_t count = 0;
+};
+}  // namespace
+
+uint64_t Component::activityChanges() { return Engine::Current().Get<ActivityChanges>().count; }
+void Component::NoteActivityChange() { ++Engine::Current().Get<ActivityChanges>().count; }
 
 Component::~Component() = default;
 

@@ -43,9 +43,9 @@ public:
     bool enabled() const { return enabled_; }
     // Counts every change that can let a waiting component start (woken, enabled, an
     // object activated or moved under another), so the scene rechecks its waiting
-    // components only after one.
-    static uint64_t activityChanges() { return activityChanges_; }
-    static void NoteActivityChange() { ++activityChanges_; }
+    // components only after one. Kept per engine context.
+    static uint64_t activityChanges();
+    static void NoteActivityChange();
     void SetEnabled(bool value);
     bool isActiveAndEnabled() const;
 
@@ -96,7 +96,6 @@ private:
 
     GameObject* gameObject_ = nullptr;
     const void* exactType_ = nullptr;  // TypeKey of the type it was made as
-    static inline uint64_t activityChanges_ = 0;
     bool enabled_ = true;
     bool awakened_ = false;
     bool started_ = false;

@@ -4,7 +4,7 @@
 
 namespace wl {
 
-// The one process-wide random generator; --seed sets it, so a run with the same
+// The engine context's one random generator; --seed sets it, so a run with the same
 // seed makes the same choices.
 class Random {
 public:

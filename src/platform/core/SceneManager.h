@@ -42,7 +42,7 @@ public:
     static void SetOnLoaded(std::function<void(Scene&)> callback);
 
     // Unloads every scene when it goes out of scope, whatever the exit path (an
-    // error included): a scene's teardown talks to the process-wide backends
+    // error included): a scene's teardown talks to the context's backends
     // (audio, renderer), so it must run before they are destroyed at exit.
     class UnloadOnExit {
     public:

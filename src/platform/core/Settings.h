@@ -5,7 +5,7 @@
 
 namespace wl {
 
-// The stored-settings store: 32-bit integers by text key, process-wide. Every read
+// The stored-settings store: 32-bit integers by text key, one per engine context. Every read
 // of a missing key gives the default (0). The store lives in one JSON file in the
 // data folder and is rewritten atomically (temp file, then rename) on each change.
 // A corrupt or unreadable file is reported in the debug log and read as empty.

@@ -33,7 +33,7 @@ private:
     int64_t startNs_;
 };
 
-// Frame time, fixed step and time scale, process-wide. Game time (time, deltaTime,
+// Frame time, fixed step and time scale of the engine context. Game time (time, deltaTime,
 // fixed steps, game-time waits) is scaled by timeScale; real time is not.
 class Time {
 public:

@@ -1,10 +1,20 @@
 #include "platform/core/Transform.h"
 
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 
 #include <algorithm>
 
 namespace wl {
+
+namespace {
+struct HierarchyChanges {
+    uint64_t count = 0;
+};
+}  // namespace
+
+uint64_t Transform::hierarchyChanges() { return Engine::Current().Get<HierarchyChanges>().count; }
+void Transform::NoteHierarchyChange() { ++Engine::Current().Get<HierarchyChanges>().count; }
 
 void Transform::MarkWorldStale()
 {
@@ -145,7 +155,7 @@ void Transform::DetachFromParent()
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = nullptr;
-    ++hierarchyChanges_;
+    NoteHierarchyChange();
     MarkWorldStale();
 }
 
@@ -159,7 +169,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays)
     bool wasActive = owner_->activeInHierarchy();
     DetachFromParent();
     parent_ = newParent;
-    ++hierarchyChanges_;
+    NoteHierarchyChange();
     if (parent_) parent_->children_.push_back(this);
     MarkWorldStale();
     if (worldPositionStays) {

@@ -79,8 +79,8 @@ public:
     Transform& root();
     bool IsChildOf(const Transform& other) const;
     // Counts every change of any transform's parent, so a system can tell cheaply
-    // whether some hierarchy changed since it last looked.
-    static uint64_t hierarchyChanges() { return hierarchyChanges_; }
+    // whether some hierarchy changed since it last looked. Kept per engine context.
+    static uint64_t hierarchyChanges();
     // Changes whenever the world pose may have changed since it was last read, so a
     // system that keeps a copy of it can skip the objects that stayed put.
     uint64_t poseVersion() const { return poseVersion_; }
@@ -89,7 +89,7 @@ public:
     uint64_t localVersion() const { return localVersion_; }
 
 private:
-    static inline uint64_t hierarchyChanges_ = 0;
+    static void NoteHierarchyChange();
     friend class GameObject;
     friend class Scene;
     void DetachFromParent();

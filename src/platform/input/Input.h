@@ -9,7 +9,7 @@
 
 namespace wl {
 
-// The player's input, process-wide, fed by the app's event pump or by a script
+// The player's input (one per engine context), fed by the app's event pump or by a script
 // through the setters below and read by components through the getters.
 //
 // Frames: what is fed between two frames (or during one) shows from the next

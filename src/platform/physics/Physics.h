@@ -11,7 +11,7 @@ class Collider;
 class PhysicsWorld;
 class Scene;
 
-// Queries and process-wide physics settings. Queries run on the world of a given scene,
+// Queries and the engine context's physics settings. Queries run on the world of a given scene,
 // or, without one, on the world that ran last (in the game: the active scene's).
 //
 // Layer 2 ("Ignore Raycast") is never hit by ray and sphere casts, whatever the mask.
