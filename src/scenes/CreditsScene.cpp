@@ -1,8 +1,10 @@
 #include "scenes/CreditsScene.h"
 
+#include "garage/CreditsRoll.h"
 #include "garage/CreditsSceneUI.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectMask2D.h"
 #include "platform/ui/Text.h"
 #include "scenes/MenuKit.h"
 #include "scenes/UiKit.h"
@@ -33,9 +35,12 @@ void BuildCreditsScene(Scene& scene)
     MenuFrame f = BuildMenuFrame(scene, "CREDITS", true);
     auto& panel = ui::Stretch(scene, f.canvas->transform(), "CreditsPanel", {8.f, 8.f}, {-8.f, -8.f - ui::TouchSize - 8.f});
     ui::AddImage(panel, ui::Palette::Panel, "panel").raycastTarget = false;
-    auto& text = ui::AddText(ui::Stretch(scene, panel.transform(), "TxtCreditsRoll", {12, 8}, {-12, -8}), kCredits,
-                             ui::BodyTextSize);
-    text.alignment = TextAnchor::MiddleCenter;
+    // The text rolls up through a view inside the panel that clips it.
+    auto& view = ui::Stretch(scene, panel.transform(), "CreditsView", {12, 8}, {-12, -8});
+    view.AddComponent<RectMask2D>();
+    auto& text = ui::AddText(scene.CreateGameObject("TxtCreditsRoll", &view.transform()), kCredits, ui::BodyTextSize);
+    text.alignment = TextAnchor::UpperCenter;
+    view.AddComponent<CreditsRoll>().text = &text;
     scene.CreateGameObject("CreditsSceneUI").AddComponent<CreditsSceneUI>();
 }
 

@@ -62,7 +62,7 @@ std::vector<std::string> Faults(const LayoutReport& report)
         }
         if (w.kind == "text") {
             texts.push_back(&w);
-            if (w.textWidth > w.rect.width + 1.f || w.textHeight > w.rect.height + 1.f)
+            if (!w.clipped && (w.textWidth > w.rect.width + 1.f || w.textHeight > w.rect.height + 1.f))
                 faults.push_back(w.name + " '" + w.text + "' is cut off");
             const float least = w.owner.empty() ? 12.f : 14.f;
             if (w.fontSp < least - 0.01f) faults.push_back(w.name + " is smaller than " + std::to_string(int(least)) + " sp");

@@ -8,6 +8,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Dropdown.h"
+#include "platform/ui/RectMask2D.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/RectTransform.h"
@@ -89,7 +90,9 @@ Graphic* UISystem::Raycast(Vec2 point, Vec2 screen) const
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         Graphic* g = *it;
         if (!g->raycastTarget || !CanvasGroup::GroupsBlockRaycasts(g->gameObject())) continue;
-        if (RectTransform::ScreenRectOf(g->gameObject(), screen).Contains(point)) return g;
+        if (!RectTransform::ScreenRectOf(g->gameObject(), screen).Contains(point)) continue;
+        if (const auto clip = RectMask2D::ClipOf(g->gameObject(), screen); clip && !clip->Contains(point)) continue;
+        return g;
     }
     return nullptr;
 }

@@ -11,6 +11,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/RectMask2D.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UISystem.h"
@@ -131,6 +132,11 @@ Vec2 MeasureText(const std::string& text, float pixelSize, bool bold, float wrap
     return {widest, layout.lineHeight * static_cast<float>(layout.lines.size())};
 }
 
+Vec2 MeasureLabel(const Text& text, float width, float scale)
+{
+    return MeasureText(text.text, UIPainter::PixelSize(text.fontSize, scale), text.bold, width);
+}
+
 LayoutReport DescribeLayout(Scene& scene, Vec2 screen)
 {
     LayoutReport report;
@@ -203,6 +209,15 @@ LayoutReport DescribeLayout(Scene& scene, Vec2 screen)
         } else {
             w.kind = "image";
         }
+        if (const auto clip = RectMask2D::ClipOf(object, screen)) {
+            const ScreenRect shown = Intersection(w.rect, *clip);
+            if (shown.width <= 0.f || shown.height <= 0.f) continue;  // wholly hidden
+            w.clipped = shown.width < w.rect.width || shown.height < w.rect.height ||
+                        (w.kind == "text" && (w.textRect.x < clip->x || w.textRect.y < clip->y ||
+                                              w.textRect.xMax() > clip->xMax() || w.textRect.yMax() > clip->yMax()));
+            w.rect = shown;
+            if (w.kind == "text") w.textRect = Intersection(w.textRect, *clip);
+        }
         report.widgets.push_back(std::move(w));
     }
     return report;
@@ -218,6 +233,7 @@ std::string LayoutJson(const LayoutReport& report)
                {"text", w.text},       {"enabled", w.enabled}, {"interactive", w.interactive}};
         if (!w.owner.empty()) j["owner"] = w.owner;
         if (w.ignoresSafeArea) j["ignoresSafeArea"] = true;
+        if (w.clipped) j["clipped"] = true;
         if (w.kind == "text") {
             j["fontSp"] = w.fontSp;
             j["textWidth"] = w.textWidth;

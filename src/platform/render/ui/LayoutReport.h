@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/core/Math.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 
 #include <filesystem>
 #include <string>
@@ -27,6 +28,7 @@ struct LayoutWidget {
     float textWidth = 0.f;    // px, widest line as drawn
     float textHeight = 0.f;   // px, all lines
     ScreenRect textRect;      // px, where the lines are drawn (the ink box, may spill over rect)
+    bool clipped = false;     // a mask above it hides part of it: rect and textRect are the parts shown
 };
 
 struct LayoutReport {
@@ -47,5 +49,7 @@ bool WriteLayout(Scene& scene, Vec2 screenSize, const std::filesystem::path& fil
 // Width and height in px of a text as the widgets draw it in a rectangle
 // (wrapped at spaces), from the same font files, without GL.
 Vec2 MeasureText(const std::string& text, float pixelSize, bool bold, float wrapWidth);
+// The same for a label drawn `width` px wide on a canvas of that scale.
+Vec2 MeasureLabel(const Text& text, float width, float scale);
 
 }  // namespace wl

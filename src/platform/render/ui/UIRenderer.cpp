@@ -13,6 +13,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/RectMask2D.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Slider.h"
@@ -32,6 +33,19 @@
 namespace wl {
 
 namespace {
+
+// Draws through the scissor rectangle of the masks above an object (none without
+// one); false when they leave nothing to draw.
+bool PushMaskClip(ImDrawList& list, const GameObject& object, Vec2 screen, bool& pushed)
+{
+    pushed = false;
+    const std::optional<ScreenRect> clip = RectMask2D::ClipOf(object, screen);
+    if (!clip) return true;
+    if (clip->width <= 0.f || clip->height <= 0.f) return false;
+    list.PushClipRect(ImVec2(clip->x, clip->y), ImVec2(clip->xMax(), clip->yMax()), true);
+    pushed = true;
+    return true;
+}
 
 UIRenderer* g_current = nullptr;
 
@@ -224,7 +238,8 @@ void UIRenderer::Draw(Scene& scene, Vec2 screen)
 void UIRenderer::Paint(Scene& scene, UISystem& ui, const std::vector<Graphic*>& order, Dropdown* open,
                        const ScreenRect& openRect, float openScale, Vec2 screen)
 {
-    UIPainter painter(*ImGui::GetBackgroundDrawList(), fonts_);
+    ImDrawList& list = *ImGui::GetBackgroundDrawList();
+    UIPainter painter(list, fonts_);
 
     // Selection tints, by the graphic each selectable colours.
     std::map<const Graphic*, Vec4> tints;
@@ -248,15 +263,20 @@ void UIRenderer::Paint(Scene& scene, UISystem& ui, const std::vector<Graphic*>& 
         auto [from, to] = bars.equal_range(slot);
         for (auto it = from; it != to; ++it) {
             const Slider& s = *it->second;
+            bool clipped = false;
+            if (!PushMaskClip(list, s.gameObject(), screen, clipped)) continue;
             painter.DrawSliderBar(RectTransform::ScreenRectOf(s.gameObject(), screen), ScaleOf(s.gameObject(), screen),
                                   s.normalizedValue(), s.GetComponent<Graphic>() == nullptr,
                                   CanvasGroup::GroupAlpha(s.gameObject()));
+            if (clipped) list.PopClipRect();
         }
     };
 
     for (size_t i = 0; i < order.size(); ++i) {
         drawBars(i);
         Graphic* g = order[i];
+        bool clipped = false;
+        if (!PushMaskClip(list, g->gameObject(), screen, clipped)) continue;
         const ScreenRect rect = RectTransform::ScreenRectOf(g->gameObject(), screen);
         const float scale = ScaleOf(g->gameObject(), screen);
         Vec4 color = g->EffectiveColor();
@@ -273,6 +293,7 @@ void UIRenderer::Paint(Scene& scene, UISystem& ui, const std::vector<Graphic*>& 
             arrow.a = d.captionText ? arrow.a : color.a;
             painter.DrawDropdownArrow(RectTransform::ScreenRectOf(d.gameObject(), screen), scale, arrow);
         }
+        if (clipped) list.PopClipRect();
     }
 
     drawBars(order.size());
