@@ -227,7 +227,7 @@ int ParseCommandLine(int argc, char** argv, CommandLine& out)
         ->type_name("J")
         ->check(CLI::Range(1, kMaxJobs));
     app.add_flag("--list-tracks", out.listTracks, "List the tracks (id, scene, name, opponents) and exit");
-    app.add_flag("--list-cars", out.listCars, "List the cars (garage position, name, mass, resistance) and exit");
+    app.add_flag("--list-cars", out.listCars, "List the cars (garage position, name, mass, resistance as the garage shows it, impact divisor, boost) and exit");
     app.add_flag("--list-widgets", out.listWidgets, "List the widget names a script can use, scene by scene, and exit");
     app.add_flag("--verbose", out.verbose, "Echo the whole debug log to stderr, not only warnings and errors");
     try {

@@ -57,14 +57,18 @@ int ListCars(std::ostream& out, bool json)
         auto list = nlohmann::json::array();
         for (const auto& c : cars)
             list.push_back({{"car", c.CarNumber}, {"name", c.name}, {"massKg", c.body.mass},
-                            {"resistance", c.player.damage.resistance}, {"boostSeconds", c.player.maxBoost}});
+                            {"resistance", c.player.damage.initialHealth},
+                            {"impactDivisor", c.player.damage.resistance}, {"boostSeconds", c.player.maxBoost}});
         out << list.dump() << "\n";
         return 0;
     }
-    out << "car  name          mass    resistance  boost\n";
+    // "resistance" is the garage's stat of that name (the health a race starts with); the
+    // impact divisor is what every collision force is divided by before it takes health.
+    out << "car  name          mass    resistance  impact divisor  boost\n";
     for (const auto& c : cars)
         out << std::left << std::setw(5) << c.CarNumber << std::setw(14) << c.name << std::setw(8)
-            << (std::to_string(static_cast<int>(c.body.mass)) + " kg") << std::setw(12) << c.player.damage.resistance
+            << (std::to_string(static_cast<int>(c.body.mass)) + " kg") << std::setw(12)
+            << static_cast<int>(c.player.damage.initialHealth) << std::setw(16) << c.player.damage.resistance
             << c.player.maxBoost << " s\n";
     return 0;
 }

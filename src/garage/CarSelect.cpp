@@ -40,11 +40,25 @@ void CarSelect::Start()
     StaticVars::RestoreVars();
     LoadCarsList();
     UpdateCarSelected(0);
+    AnnounceReadyToUnlock();
     if (m_Dropdown) {
         Dropdown* dropdown = m_Dropdown;
         m_Dropdown->onValueChanged.AddListener([this, dropdown](int) { DropdownValueChanged(*dropdown); });
     }
     if (creditsUI) creditsUI->onCreditsChanged.AddListener([this](int32_t) { RefreshBuyButton(); });
+}
+
+void CarSelect::AnnounceReadyToUnlock()
+{
+    std::vector<std::string> ready;
+    for (const Cars& entry : carList) {
+        const int index = entry.bdId - 1;
+        if (index < 0 || index >= static_cast<int>(cars.size())) continue;
+        if (cars[static_cast<size_t>(index)].Bought != Car::kLocked) continue;
+        if (DBManagerGO->NumberOfTracksCompleted(entry.idCarMaster) >= entry.numberOfTracksRequired)
+            ready.push_back(entry.name);
+    }
+    if (!ready.empty()) SetMessage(garagetext::ReadyToUnlock(ready));
 }
 
 void CarSelect::FixedUpdate() { transform().Rotate(Vec3(0.f, kStandDegreesPerStep, 0.f)); }

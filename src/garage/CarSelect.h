@@ -90,6 +90,9 @@ public:
 
 private:
     enum class Display { Owned, OnSale, Locked };
+    // A locked car opens only when it is shown: names, on entering the garage, the
+    // locked cars whose master car has finished enough tracks, so the player looks.
+    void AnnounceReadyToUnlock();
     const Car* ShownRecord() const;
     void FillStats(const Cars& entry);
     void ShowDisplay(Display display);

@@ -237,7 +237,8 @@ RaceResult RunTrackRace(const RaceSetup& setup)
 
 std::string RaceResultJson(const RaceResult& r)
 {
-    auto rounded = [](double v) { return std::round(v * 100.0) / 100.0; };
+    // To the hundredth; a clock that ran a few ms past zero reads 0, not -0.
+    auto rounded = [](double v) { return std::round(v * 100.0) / 100.0 + 0.0; };
     nlohmann::ordered_json j;
     j["outcome"] = r.outcome;
     j["track"] = r.track;

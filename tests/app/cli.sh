@@ -41,10 +41,15 @@ play-keeps-folder)
     ;;
 lists)
     test "$("$exe" --list-tracks --json | json_array_with id name scene opponents)" -ge 4
-    test "$("$exe" --list-cars --json | json_array_with car name massKg resistance)" -ge 1
+    test "$("$exe" --list-cars --json | json_array_with car name massKg resistance impactDivisor)" -ge 1
     # The text lists name what the JSON holds.
     "$exe" --list-tracks | grep -q "Dockyard Loop"
     "$exe" --list-cars | grep -q "Rustler"
+    # "resistance" is the garage's stat: the health a car starts a race with.
+    "$exe" --list-cars --json | python3 -c 'import json, sys
+cars = json.load(open(sys.argv[1]))["cars"]
+for row, car in zip(json.load(sys.stdin), cars):
+    assert row["resistance"] == car["player"]["initialHealth"], (row, car["player"])' "$src/content/cars.json"
     ;;
 quiet-stderr)
     # Without --verbose stderr has only the log's warnings and errors; the file has everything.

@@ -77,6 +77,7 @@ protected:
             select->txtMaxSpeed = label("MaxSpeed");
             select->txtPrice = label("CarPrice");
             select->txtLocked = label("Locked");
+            select->txtMessage = label("CarMessage");
             select->btnBuyCar = &s.CreateGameObject("BtnBuyCar").AddComponent<Button>();
             int position = 0;
             for (const Model& m : kModels) {
@@ -215,6 +216,7 @@ TEST_F(CarScreen, ALockedCarSaysWhatToFinishOnTwoLines)
     EXPECT_TRUE(log.Contains("tracks: 2 carId: 1 finishedTracks: 1"));
     EXPECT_EQ(log.Count("Coche bloqueado"), 1);
     EXPECT_EQ(folders.QueryInt("select Bought from cars where Id = 4"), 2);
+    EXPECT_FALSE(shown(select->txtMessage));  // nothing to announce at the start
 }
 
 TEST_F(CarScreen, ALockedCarUnlocksWhenItsMasterHasFinishedExactlyTheRequiredTracks)
@@ -223,6 +225,10 @@ TEST_F(CarScreen, ALockedCarUnlocksWhenItsMasterHasFinishedExactlyTheRequiredTra
     AddResult(3, 1);
     LogCapture log;
     Build(30000);
+    // The garage says so on entering; the car itself opens when it is shown.
+    EXPECT_TRUE(shown(select->txtMessage));
+    EXPECT_EQ(select->txtMessage->text, "Ready to unlock: Ironclad GT. Choose it in the car list.");
+    EXPECT_EQ(folders.QueryInt("select Bought from cars where Id = 4"), 2);
     select->SelectCar(3);
     EXPECT_EQ(folders.QueryInt("select Bought from cars where Id = 4"), 0);
     EXPECT_EQ(log.Count("Coche desbloqueado"), 1);

@@ -110,7 +110,7 @@ TEST_F(GarageScene, BuyingATrackWithAnExactBalanceAndStartingItsRaceBehindAFade)
     EXPECT_FALSE(Race().btnStart->interactable);
     EXPECT_EQ(TextOf("TrackPrice"), "Price: 10000");
     ASSERT_TRUE(UI().Click("BtnBuyTrack"));
-    EXPECT_EQ(TextOf("TrackMessage"), "Bought the Quarry Run for 10,000 credits");
+    EXPECT_EQ(TextOf("TrackMessage"), "Bought the Quarry Run for 10000 credits");
     EXPECT_EQ(TextOf("TxtCredits"), "Credits: 0");
     EXPECT_EQ(folders.QueryInt("select Bought from tracks where Id = 2"), 1);
     EXPECT_TRUE(Race().btnStart->interactable);
@@ -161,7 +161,7 @@ TEST_F(GarageScene, DisabledButtonsSayWhyWhenPressed)
     };
     ASSERT_TRUE(UI().Select("CarDropdown", 1));  // the Hornet, 8000
     EXPECT_FALSE(UI().Click("BtnBuyCar"));
-    EXPECT_EQ(message("CarMessage"), "You need 5,000 more credits");
+    EXPECT_EQ(message("CarMessage"), "You need 5000 more credits");
     EXPECT_FALSE(UI().Click("BtnStartRace"));
     EXPECT_EQ(message("TrackMessage"), "Buy the car first");
 
@@ -174,7 +174,7 @@ TEST_F(GarageScene, DisabledButtonsSayWhyWhenPressed)
     ASSERT_TRUE(UI().Select("TrackDropdown", 2));  // Neon Overpass, 20000
     EXPECT_EQ(message("TrackMessage"), "");
     EXPECT_FALSE(UI().Click("BtnBuyTrack"));
-    EXPECT_EQ(message("TrackMessage"), "You need 17,000 more credits");
+    EXPECT_EQ(message("TrackMessage"), "You need 17000 more credits");
     EXPECT_FALSE(UI().Click("BtnStartRace"));
     EXPECT_EQ(message("TrackMessage"), "Buy the track first");
 

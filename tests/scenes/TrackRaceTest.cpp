@@ -158,6 +158,10 @@ TEST(TrackRace, AnIdlePlayerRunsOutOfTimeAndIsNotPaid)
     EXPECT_TRUE(StoredResults(env.data).empty());
     EXPECT_EQ(RaceResultJson(r).front(), '{');
     EXPECT_NE(RaceResultJson(r).find("\"outcome\":\"outoftime\""), std::string::npos);
+    // The clock stops a few ms past zero: the line says 0, never -0.
+    RaceResult late = r;
+    late.timeRemaining = -0.004f;
+    EXPECT_NE(RaceResultJson(late).find("\"timeRemaining\":0.0,"), std::string::npos) << RaceResultJson(late);
 }
 
 TEST(TrackRace, AMissingTrackOrCarIsRefusedBeforeAnythingRuns)
