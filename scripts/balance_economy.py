@@ -1,13 +1,25 @@
 """Careers for scripts/balance: the `average` driver plays the garage economy from a
-fresh database, race after race, and buys whatever the economy lets it.
+fresh database, race after race, and buys what it wants as soon as it can pay for it.
 
-A career races one car on the owned track that car has raced least, then, after
-every race, applies the garage's unlock rule and buys the cheapest item of the
-catalogue it can afford (a car on sale, a track, the next performance stage of a car
-it owns), again and again while it can. "dearest" careers race the dearest car owned;
-a "favourite" career races one chosen car as soon as it owns it (the dearest owned
-before). Prices come from the database (the game writes content/economy.json's into
-it at start-up), stage prices from content/cars.json, the unlock rules from
+What the player does, race by race:
+- The car: a "dearest" player races the dearest car owned; a "favourite" player races
+  one chosen car as soon as it owns it (the dearest owned before). A player who wants a
+  locked car (the favourite, a dearer car for the dearest-car player, or any car once
+  nothing else is left to want) does what its lock message says: races the master car
+  on an owned track that car hasn't finished yet.
+- The track: a track the car hasn't raced yet is tried first (the newest, dearest
+  purchase); after that, the owned track whose races with this car paid best on
+  average so far, and every fifth race of the car the owned track it has raced least
+  (a player comes back to a track now and then, so one bad race doesn't rule it out).
+- After the race it looks at the garage (which applies the unlock rule to the cars it
+  shows) and buys the cheapest useful item it can afford, again and again while it can.
+  Useful: a track it doesn't own; the car it will race (its favourite; for the
+  dearest-car player, any car dearer than the one it races); the next performance stage
+  of the car it races, which the garage then chooses for the next race. A favourite
+  player saves for its car: until it owns it, only tracks and that car are useful. Once
+  nothing useful is left to buy, everything left is (completing the collection).
+Prices come from the database (the game writes content/economy.json's into it at
+start-up), stage prices from content/cars.json, the unlock rules from
 content/economy.json, all from the game's own packaged content.
 """
 
@@ -58,9 +70,9 @@ def _unlock(db, cat):
 
 
 def _offers(cat, cars, tracks, stages):
-    """Every item left to buy: (price, kind, label, sql steps)."""
-    out = [(c[2], "car", c[1], [("UPDATE cars SET Bought = 1 WHERE Id = ?", (c[0],))]) for c in cars if c[3] == 0]
-    out += [(t[3], "track", t[1], [("UPDATE tracks SET Bought = 1 WHERE Id = ?", (t[0],))]) for t in tracks if not t[2]]
+    """Every item left to buy: (price, kind, label, sql steps, car id or None)."""
+    out = [(c[2], "car", c[1], [("UPDATE cars SET Bought = 1 WHERE Id = ?", (c[0],))], c[0]) for c in cars if c[3] == 0]
+    out += [(t[3], "track", t[1], [("UPDATE tracks SET Bought = 1 WHERE Id = ?", (t[0],))], None) for t in tracks if not t[2]]
     for c in cars:
         if c[3] != 1:
             continue
@@ -68,8 +80,86 @@ def _offers(cat, cars, tracks, stages):
         costs = cat.stage_costs.get(c[0], [])
         if n < len(costs):
             out.append((costs[n], "stage", f"{c[1]} stage {n + 1}",
-                        [("INSERT INTO stages (CarId, Stage) VALUES (?, ?)", (c[0], n + 1))]))
+                        [("INSERT INTO stages (CarId, Stage) VALUES (?, ?)", (c[0], n + 1))], c[0]))
     return sorted(out, key=lambda o: (o[0], o[1], o[2]))
+
+
+class Player:
+    """What one career's player wants and remembers: which car it races, what it finds
+    useful, and what each car earned on each track (unfinished races included)."""
+
+    def __init__(self, favourite=None):
+        self.favourite = favourite
+        self.paid = {}  # (car id, track id) -> rewards
+
+    def car(self, cars):
+        owned = [c for c in cars if c[3] == 1]
+        if any(c[0] == self.favourite for c in owned):
+            return self.favourite
+        return max(owned, key=lambda c: (c[2], c[0]))[0]
+
+    def wants_car(self, car, raced, cars):
+        """A car it would race instead of the one it races."""
+        if self.favourite is not None:
+            return car[0] == self.favourite
+        price = next(c[2] for c in cars if c[0] == raced)
+        return car[2] > price
+
+    def useful(self, offer, raced, cars):
+        kind, car_id = offer[1], offer[4]
+        if kind == "track":
+            return True
+        if kind == "car":
+            return self.wants_car(next(c for c in cars if c[0] == car_id), raced, cars)
+        saving = self.favourite is not None and raced != self.favourite
+        return car_id == raced and not saving
+
+    def wanted(self, cat, cars, tracks, stages):
+        """Items left that it wants, bought or not: offers it finds useful and the locked cars it would race."""
+        raced = self.car(cars)
+        items = [o for o in _offers(cat, cars, tracks, stages) if self.useful(o, raced, cars)]
+        locked = [c for c in cars if c[3] == 2 and self.wants_car(c, raced, cars)]
+        return items, locked
+
+    def next_race(self, db, cat, cars, tracks, stages):
+        """(car id, track id) of the next race."""
+        owned_tracks = [t for t in tracks if t[2]]
+        items, locked = self.wanted(cat, cars, tracks, stages)
+        if not items and not locked:
+            locked = [c for c in cars if c[3] == 2]  # nothing else to want: the whole collection
+        for c in sorted(locked, key=lambda c: (c[2], c[0])):
+            master, _ = cat.unlocks[c[0]]
+            done = {row[0] for row in db.execute("SELECT DISTINCT TrackId FROM results WHERE CarId = ?", (master,))}
+            todo = [t for t in owned_tracks if t[0] not in done]
+            if todo and any(m[0] == master and m[3] == 1 for m in cars):
+                return master, self.track(master, todo)
+        car = self.car(cars)
+        return car, self.track(car, owned_tracks)
+
+    def track(self, car, owned_tracks):
+        runs = {t[0]: self.paid.get((car, t[0]), []) for t in owned_tracks}
+        new = [t for t in owned_tracks if not runs[t[0]]]
+        if new:
+            return max(new, key=lambda t: (t[3], t[0]))[0]
+        if (sum(len(r) for r in runs.values()) + 1) % 5 == 0:  # now and then, another go on the one raced least
+            return min(owned_tracks, key=lambda t: (len(runs[t[0]]), -t[3], -t[0]))[0]
+        return max(owned_tracks, key=lambda t: (sum(runs[t[0]]) / len(runs[t[0]]), t[0]))[0]
+
+    def shop(self, cat, cars, tracks, stages, credits):
+        """The cheapest useful item it can afford, or None."""
+        raced = self.car(cars)
+        items, locked = self.wanted(cat, cars, tracks, stages)
+        if not items and not locked:
+            items = _offers(cat, cars, tracks, stages)  # nothing useful left: complete the collection
+        return next((o for o in items if o[0] <= credits), None)
+
+
+def _choose_stage(folder, car_id, stage):
+    """The garage chooses a bought stage for the car it was bought for (its stored setting)."""
+    path = Path(folder) / "settings.json"
+    settings = json.loads(path.read_text()) if path.exists() else {}
+    settings[f"{car_id - 1}_PerformanceStage"] = stage
+    path.write_text(json.dumps(settings, indent=2) + "\n")
 
 
 def _left(cat, cars, tracks, stages):
@@ -93,6 +183,7 @@ def career(run_race, cat, seed, races, favourite=None):
     """One career; its log, one entry per race."""
     folder = tempfile.mkdtemp(prefix="wl-career-")
     path = os.path.join(folder, "GameDB.sqlite")
+    player = Player(favourite)
     log = []
     try:
         for race in range(1, races + 1):
@@ -100,23 +191,21 @@ def career(run_race, cat, seed, races, favourite=None):
                 car, track = 1, 1  # a fresh database: the starter car on the first track
             else:
                 db = sqlite3.connect(path)
-                credits, cars, tracks, stages = _state(db)
-                owned = [c for c in cars if c[3] == 1]
-                ids = [c[0] for c in owned]
-                car = favourite if favourite in ids else max(owned, key=lambda c: (c[2], c[0]))[0]
-                counts = dict(db.execute("SELECT TrackId, count(*) FROM results WHERE CarId = ? GROUP BY TrackId", (car,)).fetchall())
-                track = min((t[0] for t in tracks if t[2]), key=lambda t: (counts.get(t, 0), -t))
+                car, track = player.next_race(db, cat, *_state(db)[1:])
                 db.close()
             r = run_race(track, car - 1, seed * 1000 + race, folder)
+            player.paid.setdefault((car, track), []).append(r["reward"])
             db = sqlite3.connect(path)
             opened = _unlock(db, cat)
             bought = []
             while True:
                 credits, cars, tracks, stages = _state(db)
-                affordable = [o for o in _offers(cat, cars, tracks, stages) if o[0] <= credits]
-                if not affordable or not _buy(db, affordable[0][0], affordable[0][3]):
+                item = player.shop(cat, cars, tracks, stages, credits)
+                if item is None or not _buy(db, item[0], item[3]):
                     break
-                bought.append(f"{affordable[0][1]}: {affordable[0][2]} ({affordable[0][0]})")
+                if item[1] == "stage":
+                    _choose_stage(folder, item[4], stages.get(item[4], 0) + 1)
+                bought.append(f"{item[1]}: {item[2]} ({item[0]})")
             credits, cars, tracks, stages = _state(db)
             left = _left(cat, cars, tracks, stages)
             offers = _offers(cat, cars, tracks, stages)
@@ -131,11 +220,11 @@ def career(run_race, cat, seed, races, favourite=None):
         shutil.rmtree(folder, ignore_errors=True)
 
 
-def run_all(pool, run_race, cat, dearest, favourites, races):
-    """`dearest` careers and one favourite career per car in `favourites` (garage positions),
-    run on the thread pool; a list of {kind, favourite, seed, log}."""
+def run_all(pool, run_race, cat, dearest, favourites, races, per_favourite=1):
+    """`dearest` careers and `per_favourite` favourite careers per car in `favourites`
+    (garage positions), run on the thread pool; a list of {kind, favourite, seed, log}."""
     plans = [("dearest", None, s) for s in range(1, dearest + 1)]
-    plans += [("favourite", f, 100 + f) for f in favourites]
+    plans += [("favourite", f, 100 + 10 * k + f) for k in range(per_favourite) for f in favourites]
     logs = pool.map(lambda p: career(run_race, cat, p[2], races, None if p[1] is None else p[1] + 1), plans)
     return [{"kind": k, "favourite": f, "seed": s, "log": log} for (k, f, s), log in zip(plans, logs)]
 
@@ -164,10 +253,14 @@ def label(c, car_names):
 def report(careers, car_names, races, md_table, check):
     """The careers' part of the report: its lines and its target checks."""
     lines = ["## Careers (average driver)", "",
-             "From a fresh database: race one car on the owned track it has raced least; after each race apply the "
-             "garage's unlock rule and buy the cheapest item affordable (a car on sale, a track, the next performance stage "
-             "of a car owned) while any is. The dearest-car careers race the dearest car owned; a favourite career races "
-             "its car as soon as it owns it. Longest run: races in a row without a purchase while items were left.", ""]
+             "From a fresh database. The dearest-car careers race the dearest car owned; a favourite career races its "
+             "car as soon as it owns it. A player who wants a locked car races its master car on a track that car hasn't "
+             "finished. Each car tries a track it hasn't raced, then races the owned track that paid it best on average so far, "
+             "every fifth race the one it has raced least. "
+             "After each race the garage applies the unlock rule and the player buys the cheapest useful item it can "
+             "afford while there is one (a track; the car it will race; the next stage of the car it races, chosen for "
+             "the next race; a favourite player saves for its car), and the rest of the catalogue once nothing useful is "
+             "left. Longest run: races in a row without a purchase while items were left.", ""]
     rows = []
     for i, c in enumerate(careers):
         first, longest, complete, unlocked = figures(c["log"])
