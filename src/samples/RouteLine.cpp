@@ -142,10 +142,11 @@ RouteLine::RoutePoint RouteLine::GetRoutePoint(float distance) const
     return p;
 }
 
-Vec3 RouteLine::GetRouteRight(float distance) const
+Vec3 RouteLine::GetRouteRight(float distance) const { return RightOf(GetRouteDirection(distance)); }
+
+Vec3 RouteLine::RightOf(Vec3 direction)
 {
-    Vec3 dir = GetRouteDirection(distance);
-    Vec3 right = math::Normalized(Vec3(dir.z, 0.f, -dir.x));
+    Vec3 right = math::Normalized(Vec3(direction.z, 0.f, -direction.x));
     return glm::length(right) > 0.5f ? right : math::Right;
 }
 
@@ -249,7 +250,8 @@ float RouteLine::ClosestDistance(Vec3 point, float around, float window) const
 
 float RouteLine::LateralOffset(Vec3 point, float distance) const
 {
-    return glm::dot(point - GetRoutePosition(distance), GetRouteRight(distance));
+    const RoutePoint p = GetRoutePoint(distance);  // its position is GetRoutePosition's
+    return glm::dot(point - p.position, RightOf(p.direction));
 }
 
 float RouteLine::ParameterAt(float distance) const

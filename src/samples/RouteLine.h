@@ -31,6 +31,8 @@ public:
     Vec3 GetRouteDirection(float distance) const { return GetRoutePoint(distance).direction; }
     // Right of the route at a distance, level with the ground (unit).
     Vec3 GetRouteRight(float distance) const;
+    // The same for a route point's direction.
+    static Vec3 RightOf(Vec3 direction);
     // Position of a route placement: `lateral` metres to the right of the line.
     Vec3 GetPlacement(float distance, float lateral) const;
 

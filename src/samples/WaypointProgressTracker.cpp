@@ -22,7 +22,10 @@ void WaypointProgressTracker::Start()
     if (aggression > 0.f && !rival)
         if (GameObject* player = scene().FindWithTag("Player")) rival = &player->transform();
     for (GameObject* car : scene().FindGameObjectsWithTag("Enemy"))
-        if (car != &gameObject() && car->GetComponent<CarController>()) traffic.push_back(&car->transform());
+        if (car != &gameObject() && car->GetComponent<CarController>()) {
+            traffic.push_back(&car->transform());
+            trafficTrackers_.emplace_back(car->GetComponent<WaypointProgressTracker>());
+        }
     for (GameObject* o : scene().FindGameObjectsWithTag("Obstacle")) obstacles.push_back(&o->transform());
     if (!circuit || circuit->empty()) return;
     progressDistance = circuit->ClosestDistance(transform().position());
@@ -34,10 +37,38 @@ void WaypointProgressTracker::Start()
 void WaypointProgressTracker::FixedUpdate()
 {
     if (!started_) return;
-    const Vec3 now = transform().position();
-    speed = glm::distance(now, lastPosition_) / Time::fixedDeltaTime;
-    lastPosition_ = now;
     UpdateTarget();
+}
+
+void WaypointProgressTracker::Follow()
+{
+    if (!circuit || circuit->empty()) return;
+    const Vec3 now = transform().position();
+    const bool inStep = started_ && Time::inFixedTimeStep();
+    if (inStep && followedAt_ == Time::fixedTime()) {
+        if (now == followedFrom_) return;  // found already in this step
+    } else if (inStep) {
+        // The step's first look: the car's speed from its movement since the last step.
+        speed = glm::distance(now, lastPosition_) / Time::fixedDeltaTime;
+        lastPosition_ = now;
+    }
+    followedAt_ = inStep ? Time::fixedTime() : -1.0;
+    followedFrom_ = now;
+    lateralAt_ = -1.0;
+    // Look for the car near its last progress only, so a route that passes close
+    // to itself (a hairpin, a loop) does not make progress jump.
+    const float window = 30.f + speed * Time::fixedDeltaTime * 4.f;
+    progressDistance = circuit->FollowProgress(progressDistance, now, window);
+}
+
+float WaypointProgressTracker::Lateral()
+{
+    Follow();
+    if (followedAt_ < 0.0 || lateralAt_ != followedAt_) {
+        lateral_ = circuit->LateralOffset(transform().position(), progressDistance);
+        lateralAt_ = followedAt_;
+    }
+    return lateral_;
 }
 
 float WaypointProgressTracker::LookAhead() const
@@ -80,20 +111,45 @@ bool WaypointProgressTracker::ObstacleOn(float line, float from, float to) const
     return false;
 }
 
-float WaypointProgressTracker::PastTraffic(float wanted) const
+WaypointProgressTracker* WaypointProgressTracker::TrackerOf(size_t trafficIndex) const
+{
+    if (trafficIndex >= trafficTrackers_.size()) return nullptr;
+    WaypointProgressTracker* other = trafficTrackers_[trafficIndex].get();
+    if (!other || !other->started_ || &other->transform() != traffic[trafficIndex] || !other->isActiveAndEnabled() ||
+        other->destroyPending() || other->circuit != circuit)
+        return nullptr;
+    return other;
+}
+
+float WaypointProgressTracker::PastTraffic(float wanted)
 {
     const Vec3 here = transform().position();
-    const float mine = circuit->LateralOffset(here, progressDistance);
+    const float mine = Lateral();
+    const float length = circuit->length();
     float line = wanted, nearest = INFINITY;
-    for (const Transform* car : traffic) {
+    for (size_t i = 0; i < traffic.size(); ++i) {
+        const Transform* car = traffic[i];
         if (!car->gameObject().activeInHierarchy()) continue;
         const Vec3 there = car->position();
         if (glm::distance(there, here) > trafficRange + 5.f) continue;
-        const float s = circuit->FollowProgress(progressDistance + trafficRange * 0.5f, there, trafficRange);
+        // In a fixed step a tracked car's progress is its tracker's (found once a step for
+        // every car around it); else it is looked for on the stretch ahead of this car.
+        float s, lateral;
+        WaypointProgressTracker* other = Time::inFixedTimeStep() ? TrackerOf(i) : nullptr;
+        if (other) {
+            lateral = other->Lateral();
+            float ahead = other->progressDistance - progressDistance;
+            if (circuit->closed() && length > 0.f) ahead = math::FMod(ahead, length);  // laps apart
+            if (ahead > 0.5f * length) ahead -= length;
+            if (ahead < -0.5f * length) ahead += length;
+            s = progressDistance + ahead;
+        } else {
+            s = circuit->FollowProgress(progressDistance + trafficRange * 0.5f, there, trafficRange);
+        }
         const float along = s - progressDistance;
         // Alongside (its nose level with this car's middle or ahead) up to the range ahead.
         if (along <= -kAlongside || along >= trafficRange || std::fabs(along) >= nearest) continue;
-        const float lateral = circuit->LateralOffset(there, s);
+        if (!other) lateral = circuit->LateralOffset(there, s);
         if (std::fabs(lateral - wanted) >= passingGap) continue;  // not in the way
         const float passFrom = progressDistance, passTo = s + trafficRange;
         auto room = [&](float side) {
@@ -115,14 +171,11 @@ float WaypointProgressTracker::PastTraffic(float wanted) const
 void WaypointProgressTracker::UpdateTarget()
 {
     if (!circuit || circuit->empty()) return;
-    // Look for the car near its last progress only, so a route that passes close
-    // to itself (a hairpin, a loop) does not make progress jump.
-    const float window = 30.f + speed * Time::fixedDeltaTime * 4.f;
-    progressDistance = circuit->FollowProgress(progressDistance, transform().position(), window);
+    Follow();
     if (!target) return;
     const float targetDistance = progressDistance + LookAhead();
     const WaypointCircuit::RoutePoint p = circuit->GetRoutePoint(targetDistance);
-    target->SetPosition(p.position + circuit->GetRouteRight(targetDistance) * PastTraffic(RivalOffset()));
+    target->SetPosition(p.position + RouteLine::RightOf(p.direction) * PastTraffic(RivalOffset()));
     target->SetRotation(math::LookRotation(p.direction));
 }
 

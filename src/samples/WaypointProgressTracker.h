@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/core/Ref.h"
 
 #include <memory>
 #include <vector>
@@ -50,6 +51,11 @@ public:
     void Start() override;
     void FixedUpdate() override;
 
+    // Brings the progress point up to the car's position now. In a fixed step the
+    // search is made once (again only if the car has moved since), so the cars
+    // around it read its progress instead of searching the route for it themselves.
+    void Follow();
+
     // Brings progress and target up to date with the car's position now.
     void UpdateTarget();
     // Distance ahead of the progress point at which the target sits now (m).
@@ -58,12 +64,24 @@ public:
 private:
     float RivalOffset() const;  // m, sideways shift of the target toward the rival's line
     // m, the line to aim for given the one wanted: beside a car in the way, else the same.
-    float PastTraffic(float wanted) const;
+    float PastTraffic(float wanted);
+    // The tracker of traffic[i] when it tracks this circuit now, else null.
+    WaypointProgressTracker* TrackerOf(size_t trafficIndex) const;
     // Whether a line (m from the centre) runs into an obstacle between two distances.
     bool ObstacleOn(float line, float from, float to) const;
 
+    // The car's sideways offset from the line at its progress point (m, + right),
+    // worked out once a fixed step.
+    float Lateral();
+    // The trackers of the cars in `traffic` (same order), while they track.
+    std::vector<Ref<WaypointProgressTracker>> trafficTrackers_;
+
     Vec3 lastPosition_{0.f};
     bool started_ = false;
+    double followedAt_ = -1.0;  // fixed time of the step the progress was last found in
+    Vec3 followedFrom_{0.f};    // where the car was then
+    double lateralAt_ = -1.0;   // the same for lateral_
+    float lateral_ = 0.f;
 };
 
 }  // namespace wl

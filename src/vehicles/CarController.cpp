@@ -4,6 +4,7 @@
 #include "platform/core/Time.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/WheelCollider.h"
+#include "platform/render/Screen.h"
 #include "vehicles/WheelEffects.h"
 
 #include <cmath>
@@ -45,7 +46,7 @@ float CarController::CurrentSpeed() const
 
 void CarController::Move(float steering, float accel, float footbrake, float handbrake)
 {
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 4 && Screen::seen(); ++i) {  // the drawn wheels: for the eye only
         if (!m_WheelColliders[i] || !m_WheelMeshes[i]) continue;
         Vec3 position;
         Quat rotation;
