@@ -97,5 +97,40 @@ TEST_F(Rival, AnOpponentsTargetGoesBesideACarInTheWayOnTheSideClearOfObstacles)
     }
 }
 
+TEST_F(Rival, InARaceStepTheCarInTheWayIsPlacedByItsOwnTracker)
+{
+    // In a fixed step an opponent reads the car ahead off that car's tracker rather
+    // than searching the route: the target still goes beside it, and the car ahead's
+    // own progress is the one it would have found itself.
+    ASSERT_NO_FATAL_FAILURE(Build(2));
+    tracker->aggression = 0.f;
+    const WaypointCircuit& route = *built.circuit;
+    auto* self = built.opponentCars[0]->GetComponent<RigidBody>();
+    auto* other = built.opponentCars[1]->GetComponent<RigidBody>();
+    auto* otherTracker = built.opponentCars[1]->GetComponent<WaypointProgressTracker>();
+    ASSERT_NE(otherTracker, nullptr);
+    struct Case {
+        float otherAhead, otherLateral;
+        int side;
+    };
+    for (const Case c : {Case{8.f, 0.5f, -1}, Case{8.f, -0.5f, 1}, Case{40.f, 0.f, 0}}) {
+        SCOPED_TRACE(testing::Message() << "the other car " << c.otherAhead << " m ahead, " << c.otherLateral << " m across");
+        const float selfS = 100.f;
+        self->SetPosition(route.GetPlacement(selfS, 0.f) + Vec3(0.f, 0.4f, 0.f));
+        other->SetPosition(route.GetPlacement(selfS + c.otherAhead, c.otherLateral) + Vec3(0.f, 0.4f, 0.f));
+        for (RigidBody* body : {self, other}) body->SetVelocity(Vec3(0.f));
+        tracker->progressDistance = selfS;
+        otherTracker->progressDistance = selfS + c.otherAhead;
+        run.Step();
+        EXPECT_NEAR(otherTracker->progressDistance, selfS + c.otherAhead, 0.5f);
+        const float lateral = TargetLateral(selfS + 20.f);
+        if (c.side == 0) {
+            EXPECT_LT(std::fabs(lateral), 0.3f);
+        } else {
+            EXPECT_GT(lateral * static_cast<float>(c.side), 2.f) << "the target is at " << lateral << " m";
+        }
+    }
+}
+
 }  // namespace
 }  // namespace wl
