@@ -37,11 +37,12 @@ TEST(CarDefinition, ShippedCarsLoadInGarageOrderWithThreeAlternativesOfEachPart)
         EXPECT_LT(wheels[2].z, 0.f);
         EXPECT_FLOAT_EQ(car.body.shape.wheelRadius, car.wheels.radius);
     }
-    // The first car, the free starter: the default curve's torque, topping out at 150 km/h.
+    // The first car, the free starter: its own torque curve, peaking at 50 km/h and
+    // topping out at 150 km/h.
     const auto& keys = cars[0].player.motorTorque.keys();
     ASSERT_EQ(keys.size(), 3u);
     EXPECT_FLOAT_EQ(keys[1].time, 50.f);
-    EXPECT_FLOAT_EQ(keys[1].value, 300.f);
+    EXPECT_FLOAT_EQ(keys[1].value, 340.f);
     EXPECT_FLOAT_EQ(keys[2].time, 150.f);
 }
 

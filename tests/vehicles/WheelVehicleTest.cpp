@@ -83,10 +83,11 @@ TEST_F(PlayerCarTest, BothSteeringButtonsSteerStraightOneSteersTowardsTheLock)
     buttons.left->pressUp();
     world.Step();
     EXPECT_FLOAT_EQ(car.steering, car.SteerAngle());
-    // Each step closes steerSpeed of the gap: 0.2 of 30 degrees after one step.
-    for (WheelCollider* w : car.turnWheel) EXPECT_NEAR(w->steerAngle, 0.2f * 30.f, 1e-3f);
+    // Each step closes steerSpeed of the gap: one step from straight turns the wheels
+    // steerSpeed of the lock.
+    for (WheelCollider* w : car.turnWheel) EXPECT_NEAR(w->steerAngle, car.steerSpeed * car.SteerAngle(), 1e-3f);
     world.StepSeconds(1.0);
-    for (WheelCollider* w : car.turnWheel) EXPECT_NEAR(w->steerAngle, 30.f, 0.01f);
+    for (WheelCollider* w : car.turnWheel) EXPECT_NEAR(w->steerAngle, car.SteerAngle(), 0.01f);
 }
 
 TEST_F(PlayerCarTest, NothingDrivesBeforeTheStart)
