@@ -130,14 +130,32 @@ std::optional<std::vector<RaceSetup>> ReadBatch(const std::string& file, const s
     return races;
 }
 
+// Where a thread's time went so far (Linux's per-thread scheduler counters): on a
+// CPU and waiting for one; the rest of its life it was blocked (a lock, the disk).
+struct ThreadTimes {
+    double onCpu = 0.0, waitingForCpu = 0.0;
+    bool known = false;
+};
+
+ThreadTimes TimesOfThisThread()
+{
+    std::ifstream in("/proc/thread-self/schedstat");
+    unsigned long long run = 0, wait = 0;
+    ThreadTimes t;
+    if (in >> run >> wait) t = {static_cast<double>(run) * 1e-9, static_cast<double>(wait) * 1e-9, true};
+    return t;
+}
+
 // One race in an engine context and a data folder of its own, as a single headless
 // run sets it up. Returns its JSON line; `failed` when it wasn't run or stored.
 std::string RunOne(const RaceSetup& setup, const std::filesystem::path& assets, const std::filesystem::path& data,
                    bool& failed)
 {
+    const Log::HoldLines hold;  // the race's lines go to the file together, not one by one under its lock
     EngineScope engine;
     Paths::SetApplicationDataPath(assets);
     Paths::SetPersistentDataPath(data);
+    Paths::SetPersistentDataScratch(true);  // removed after the race
     std::filesystem::create_directories(data);
     Settings::Open(data / Settings::kFileName);
     VolumeOptions::Apply();
@@ -199,7 +217,11 @@ int RunBatch(const CommandLine& options, std::ostream& out)
     std::atomic<bool> anyFailed{false};
     std::mutex mutex;
     std::condition_variable done;
+    double onCpu = 0.0, waitingForCpu = 0.0, blocked = 0.0;  // the workers', summed
+    bool timesKnown = true;
     auto work = [&] {
+        const auto born = std::chrono::steady_clock::now();
+        const ThreadTimes before = TimesOfThisThread();
         for (size_t i = next++; i < races.size(); i = next++) {
             const auto data = scratch / ("race-" + std::to_string(i));
             bool failed = false;
@@ -211,6 +233,13 @@ int RunBatch(const CommandLine& options, std::ostream& out)
             lines[i] = std::move(line);
             done.notify_one();
         }
+        const ThreadTimes after = TimesOfThisThread();
+        const double lived = std::chrono::duration<double>(std::chrono::steady_clock::now() - born).count();
+        std::lock_guard lock(mutex);
+        timesKnown = timesKnown && before.known && after.known;
+        onCpu += after.onCpu - before.onCpu;
+        waitingForCpu += after.waitingForCpu - before.waitingForCpu;
+        blocked += std::max(0.0, lived - (after.onCpu - before.onCpu) - (after.waitingForCpu - before.waitingForCpu));
     };
     const auto started = std::chrono::steady_clock::now();
     std::vector<std::thread> workers;
@@ -226,9 +255,14 @@ int RunBatch(const CommandLine& options, std::ostream& out)
     std::error_code ec;
     std::filesystem::remove_all(scratch, ec);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    char summary[160];
-    std::snprintf(summary, sizeof summary, "Batch: %zu races in %.2f s on %d threads (%.0f races a minute)",
-                  races.size(), seconds, jobs, 60.0 * static_cast<double>(races.size()) / std::max(seconds, 1e-9));
+    char summary[320];
+    int length = std::snprintf(summary, sizeof summary, "Batch: %zu races in %.2f s on %d threads (%.0f races a minute)",
+                               races.size(), seconds, jobs,
+                               60.0 * static_cast<double>(races.size()) / std::max(seconds, 1e-9));
+    if (timesKnown && length > 0)
+        std::snprintf(summary + length, sizeof summary - static_cast<size_t>(length),
+                      "; the threads spent %.2f s on a CPU, %.2f s waiting for one and %.2f s blocked", onCpu,
+                      waitingForCpu, blocked);
     Log::Info(summary);
     if (options.verbose) std::cerr << summary << "\n";
     return anyFailed ? 1 : 0;

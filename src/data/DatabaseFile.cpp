@@ -63,6 +63,11 @@ std::string UriPath(const std::string& path)
     return out;
 }
 
+// A placed copy holds the packaged file's bytes and nothing of the player's yet:
+// should a crash cut it short, the next start finds it missing or damaged and
+// places it again. The first commit into it flushes it, and its folder, to the disk.
+constexpr FlushToDisk kPlacedCopyFlush = FlushToDisk::Later;
+
 bool FileExists(const std::string& path)
 {
     std::error_code ec;
@@ -131,7 +136,7 @@ void DatabaseFile::FinishCopy(const AssetRequest& request)
         return;
     }
     std::string why;
-    if (!WriteFileAtomically(route, request.bytes(), &why)) {
+    if (!WriteFileAtomically(route, request.bytes(), &why, kPlacedCopyFlush)) {
         lastCopyError_ = why;
         Log::Error("Couldn't write the copy of " + fileName_ + ": " + why);
         return;
@@ -172,7 +177,7 @@ void DatabaseFile::CopyPackagedFile(const std::string& route)
     }
     if (bytes.empty()) throw std::runtime_error("Can't place " + fileName_ + ": the packaged file " + packaged.string() + " is empty");
     std::string why;
-    if (!WriteFileAtomically(route, bytes, &why)) {
+    if (!WriteFileAtomically(route, bytes, &why, kPlacedCopyFlush)) {
         throw std::runtime_error("Can't place " + fileName_ + " at " + route + ": " + why);
     }
     Log::Info("Placed " + fileName_ + " in the data folder: " + route);
@@ -180,6 +185,11 @@ void DatabaseFile::CopyPackagedFile(const std::string& route)
 
 std::unique_ptr<SQLite::Database> DatabaseFile::Connect(const std::string& route) const
 {
+    // SQLite counts its memory in use under one process-wide lock by default, at every
+    // allocation of every connection: races of a batch on many threads queued on it.
+    // Nothing reads the count. (Takes effect only before SQLite's first use.)
+    static const bool uncounted = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+    (void)uncounted;
     std::unique_ptr<SQLite::Database> db;
     try {
         db = std::make_unique<SQLite::Database>(route, SQLite::OPEN_READWRITE, kBusyTimeoutMs);
@@ -189,6 +199,9 @@ std::unique_ptr<SQLite::Database> DatabaseFile::Connect(const std::string& route
     // The game's statements write values in double quotes: keep them text literals.
     sqlite3_db_config(db->getHandle(), SQLITE_DBCONFIG_DQS_DML, 1, nullptr);
     sqlite3_db_config(db->getHandle(), SQLITE_DBCONFIG_DQS_DDL, 1, nullptr);
+    // A scratch data folder (a batch race's) is thrown away after its run: its
+    // commits need no journal on the disk and no flush.
+    if (Recoverable() && Paths::persistentDataScratch()) db->exec("PRAGMA synchronous = OFF; PRAGMA journal_mode = MEMORY");
     // Every committed write (purchase, result, score) is a change of the data folder
     // that storage mirrored elsewhere must copy.
     sqlite3_commit_hook(

@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <string>
+#include <thread>
+#include <vector>
 
 using namespace wl;
 
@@ -33,4 +37,62 @@ TEST(DebugLog, TheFileRotatesAndKeepsAFewOldOnes)
     EXPECT_EQ(files, 3);  // wreckline.log, wreckline.1.log, wreckline.2.log
     EXPECT_TRUE(std::filesystem::exists(dir / "wreckline.1.log"));
     EXPECT_LE(total, (options.keptFiles + 1) * options.maxFileBytes);
+}
+
+namespace {
+std::vector<std::string> FileLines(const std::filesystem::path& file)
+{
+    std::ifstream in(file);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line.substr(line.find("] [") + 2));
+    return lines;  // each as "[level] text"
+}
+}  // namespace
+
+TEST(DebugLog, HeldLinesReachTheFileTogetherInTheirOrderAndAWarningTakesThemAtOnce)
+{
+    test::TempDir dir;
+    Log::Options options;
+    options.file = dir / "wreckline.log";
+    options.toStderr = false;
+    options.flushEachLine = false;  // as headless runs write
+    Log::Init(options);
+    LogCapture capture;
+    {
+        // Two threads hold their lines while they log side by side.
+        auto race = [](const std::string& who) {
+            const Log::HoldLines hold;
+            for (int i = 0; i < 2000; ++i) Log::Info(who + " " + std::to_string(i));  // a few blocks each
+        };
+        std::thread a(race, "a"), b(race, "b");
+        a.join();
+        b.join();
+    }
+    {
+        const Log::HoldLines hold;
+        Log::Info("before the warning");
+        EXPECT_NE(FileLines(options.file).back(), "[info] before the warning");  // held
+        Log::Warning("a warning");
+        EXPECT_EQ(FileLines(options.file).back(), "[warning] a warning");  // out at once, after the line before it
+        EXPECT_EQ(FileLines(options.file).end()[-2], "[info] before the warning");
+        Log::Info("held again");
+    }
+    Log::Shutdown();
+    Log::Init({});
+
+    const auto lines = FileLines(options.file);
+    ASSERT_EQ(lines.size(), 4003u);
+    EXPECT_EQ(lines.back(), "[info] held again");
+    // Each thread's lines in its own order, in runs of whole blocks, never a line torn.
+    std::map<std::string, int> next;
+    int runs = 0;
+    std::string last;
+    for (size_t i = 0; i < 4000; ++i) {
+        const std::string who = lines[i].substr(7, 1);
+        ASSERT_EQ(lines[i], "[info] " + who + " " + std::to_string(next[who]++)) << i;
+        runs += who != last;
+        last = who;
+    }
+    EXPECT_LE(runs, 30);  // ~64 KiB blocks of ~40-byte lines: a handful of runs, not thousands
+    EXPECT_EQ(capture.Count("a 1999"), 1);  // captures get every line as it comes
 }

@@ -14,7 +14,8 @@
 
 namespace wl {
 
-bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string* error)
+bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string* error,
+                         FlushToDisk flush)
 {
     auto fail = [&](const std::string& why) {
         if (error) *error = why;
@@ -43,7 +44,7 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
         p += n;
         left -= static_cast<size_t>(n);
     }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+    if ((flush == FlushToDisk::Now && ::fsync(fd) != 0) || ::close(fd) != 0) {
         std::string why = std::strerror(errno);
         ::unlink(tmp.c_str());
         return fail("can't flush " + tmp.string() + ": " + why);

@@ -6,10 +6,15 @@
 
 namespace wl {
 
-// Writes bytes to a temporary file beside `path`, flushes it and renames it over
-// `path`, so readers see either the old file or the whole new one. Returns false
-// (with a reason in *error) and leaves `path` untouched on failure.
-bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string* error = nullptr);
+// Whether a write waits until its bytes are on the disk. Later: for a file whose
+// loss in a crash costs nothing (a copy that is made again when missing or damaged).
+enum class FlushToDisk { Now, Later };
+
+// Writes bytes to a temporary file beside `path`, flushes it (unless Later) and
+// renames it over `path`, so readers see either the old file or the whole new one.
+// Returns false (with a reason in *error) and leaves `path` untouched on failure.
+bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string* error = nullptr,
+                         FlushToDisk flush = FlushToDisk::Now);
 
 // Removes the temporary files that writes of `path` left behind when they were
 // interrupted (the process killed between creating and renaming them), once they

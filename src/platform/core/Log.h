@@ -41,6 +41,20 @@ public:
     static void Info(std::string_view line);
     static void Warning(std::string_view line);
     static void Error(std::string_view line);
+
+    // While it lives, the file's lines from this thread are held back and written
+    // together: when it ends, when they reach a block's size, and at a warning or an
+    // error (which still go out at once, after the lines before them). The races of
+    // a batch each log thousands of lines a second; in blocks they don't queue on the
+    // file's lock, and each race's lines stay together in the file. stderr and the
+    // captures get every line at once as before.
+    class HoldLines {
+    public:
+        HoldLines();
+        ~HoldLines();
+        HoldLines(const HoldLines&) = delete;
+        HoldLines& operator=(const HoldLines&) = delete;
+    };
 };
 
 // Collects every log line written while it lives (tests read them back).

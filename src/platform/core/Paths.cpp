@@ -11,6 +11,7 @@ namespace {
 struct PathState {
     std::optional<std::filesystem::path> app;
     std::optional<std::filesystem::path> data;
+    bool scratch = false;
 };
 std::optional<std::filesystem::path>& AppPath() { return Engine::Current().Get<PathState>().app; }
 std::optional<std::filesystem::path>& DataPath() { return Engine::Current().Get<PathState>().data; }
@@ -50,5 +51,8 @@ std::filesystem::path Paths::contentPath() { return streamingAssetsPath() / "con
 
 void Paths::SetApplicationDataPath(const std::filesystem::path& p) { AppPath() = p; }
 void Paths::SetPersistentDataPath(const std::filesystem::path& p) { DataPath() = p; }
+
+bool Paths::persistentDataScratch() { return Engine::Current().Get<PathState>().scratch; }
+void Paths::SetPersistentDataScratch(bool scratch) { Engine::Current().Get<PathState>().scratch = scratch; }
 
 }  // namespace wl

@@ -20,6 +20,12 @@ public:
     // Set at start-up from the executable's location and the command line, and by tests.
     static void SetApplicationDataPath(const std::filesystem::path& p);
     static void SetPersistentDataPath(const std::filesystem::path& p);
+
+    // A scratch data folder is thrown away after its run (a batch race's): what is
+    // written there need not survive a crash, so its files skip the flush to disk.
+    // Off unless set.
+    static bool persistentDataScratch();
+    static void SetPersistentDataScratch(bool scratch);
     // Folder of the running executable (/proc/self/exe).
     static std::filesystem::path ExecutableFolder();
     // The default writable folder from the environment.
