@@ -22,6 +22,10 @@ RouteLine::RouteLine(const std::vector<Vec3>& controlPoints, bool closedRoute, f
         distances_.push_back(total);
         parameters_.push_back(s.parameter);
     }
+    for (size_t i = 0; i + 1 < points_.size(); ++i) {
+        const Vec3 ab = points_[i + 1] - points_[i];
+        segments_.push_back({points_[i], ab, glm::dot(ab, ab)});
+    }
     // Block b covers segments [b·kBlock, (b + 1)·kBlock), so points up to one past that.
     for (size_t first = 0; first + 1 < points_.size(); first += kBlock) {
         const size_t last = std::min(first + kBlock, points_.size() - 1);
@@ -155,21 +159,30 @@ Vec3 RouteLine::GetPlacement(float distance, float lateral) const
     return GetRoutePosition(distance) + GetRouteRight(distance) * lateral;
 }
 
-namespace {
-
-// Parameter (0..1) of the point of segment a-b nearest to p.
-float NearestOnSegment(Vec3 a, Vec3 b, Vec3 p)
-{
-    Vec3 ab = b - a;
-    float l2 = glm::dot(ab, ab);
-    return l2 > 0.f ? math::Clamp01(glm::dot(p - a, ab) / l2) : 0.f;
-}
-
-}  // namespace
-
 float RouteLine::ClosestDistance(Vec3 point) const
 {
     return ClosestDistance(point, length() * 0.5f, length());
+}
+
+// The segment nearest to a point so far, in walking order: a segment counts only
+// when strictly nearer, so the first of equals is kept.
+struct RouteLine::Nearest {
+    float d2;
+    size_t segment = SIZE_MAX;
+    float t = 0.f;  // parameter (0..1) of the nearest point on it
+};
+
+inline void RouteLine::Consider(const Segment& s, size_t i, Vec3 point, Nearest& best)
+{
+    // The point of segment a-b nearest to p, a + (b − a)·t with t clamped to 0..1.
+    const float t = s.l2 > 0.f ? math::Clamp01(glm::dot(point - s.a, s.ab) / s.l2) : 0.f;
+    const Vec3 q = s.a + s.ab * t;
+    const float d2 = glm::dot(q - point, q - point);
+    if (d2 < best.d2) {
+        best.d2 = d2;
+        best.segment = i;
+        best.t = t;
+    }
 }
 
 float RouteLine::ClosestDistance(Vec3 point, float around, float window) const
@@ -177,20 +190,14 @@ float RouteLine::ClosestDistance(Vec3 point, float around, float window) const
     if (points_.size() < 2) return 0.f;
     const float len = length();
     const bool wholeRoute = window * 2.f >= len;
-    float bestDistance = 0.f;
-    float best = INFINITY;
-    auto consider = [&](size_t i) {
-        float t = NearestOnSegment(points_[i], points_[i + 1], point);
-        Vec3 q = math::Lerp(points_[i], points_[i + 1], t);
-        float d2 = glm::dot(q - point, q - point);
-        if (d2 < best) {
-            best = d2;
-            bestDistance = distances_[i] + (distances_[i + 1] - distances_[i]) * t;
-        }
+    const size_t segments = points_.size() - 1;
+    auto distanceOf = [&](const Nearest& n) {
+        return distances_[n.segment] + (distances_[n.segment + 1] - distances_[n.segment]) * n.t;
     };
     if (wholeRoute) {
-        for (size_t i = 0; i + 1 < points_.size(); ++i) consider(i);
-        return bestDistance;
+        Nearest best{INFINITY};
+        for (size_t i = 0; i < segments; ++i) Consider(segments_[i], i, point, best);
+        return best.segment == SIZE_MAX ? 0.f : distanceOf(best);
     }
     // Walk the segments from around - window to around + window, wrapping on a circuit.
     float from = around - window, to = around + window;
@@ -198,17 +205,17 @@ float RouteLine::ClosestDistance(Vec3 point, float around, float window) const
         from = std::max(from, 0.f);
         to = std::min(to, len);
     }
-    const int segments = static_cast<int>(points_.size()) - 1;
+    const int count = static_cast<int>(segments);
     const int first = static_cast<int>(SegmentAt(Wrap(from)));
     const float span = to - from;
     // The walk takes, from `first` on (wrapping on a circuit), every segment that starts
     // within span of first's start: indices [first, end), counted past the wrap.
     const float startAt = distances_[static_cast<size_t>(first)];
     auto offset = [&](int i) {
-        return i < segments ? distances_[static_cast<size_t>(i)] - startAt
-                            : distances_[static_cast<size_t>(i - segments)] + len - startAt;
+        return i < count ? distances_[static_cast<size_t>(i)] - startAt
+                         : distances_[static_cast<size_t>(i - count)] + len - startAt;
     };
-    int lo = first + 1, hi = closed_ ? first + segments : segments;  // end lies in [lo, hi]
+    int lo = first + 1, hi = closed_ ? first + count : count;  // end lies in [lo, hi]
     while (lo < hi) {
         const int mid = lo + (hi - lo) / 2;
         if (offset(mid) <= span + 1e-3f) lo = mid + 1;
@@ -218,34 +225,36 @@ float RouteLine::ClosestDistance(Vec3 point, float around, float window) const
     // The walk keeps the first segment (in walking order) at the least distance. A bound
     // just above the distance at `around` lets it pass over whole blocks that are all
     // farther than what it holds; a segment as near as the bound still counts.
-    auto walk = [&](bool skipBlocks) {
-        for (int i = first; i < end;) {
-            const size_t at = static_cast<size_t>(i < segments ? i : i - segments);
-            // To the block's end, and no further than the route's last segment: a
-            // circuit's walk goes on from segment 0.
-            const int run = std::min({end - i, static_cast<int>(kBlock - at % kBlock),
-                                      segments - static_cast<int>(at)});
+    Nearest best{INFINITY};
+    auto walkRun = [&](size_t a, size_t b, bool skipBlocks) {  // segments [a, b), in order
+        for (size_t i = a; i < b;) {
+            const size_t block = i / kBlock;
+            const size_t stop = std::min(b, (block + 1) * kBlock);
             bool skip = false;
             if (skipBlocks) {
-                const Block& b = blocks_[at / kBlock];
-                const float gap = std::max(0.f, glm::distance(point, b.centre) - b.radius);
-                skip = gap * gap >= best;
+                const Block& k = blocks_[block];
+                const float gap = std::max(0.f, glm::distance(point, k.centre) - k.radius);
+                skip = gap * gap >= best.d2;
             }
             if (!skip)
-                for (int k = 0; k < run; ++k) consider(at + static_cast<size_t>(k));
-            i += run;
+                for (; i < stop; ++i) Consider(segments_[i], i, point, best);
+            i = stop;
         }
     };
-    consider(SegmentAt(Wrap(around)));
-    const float bound = std::nextafter(best, INFINITY);
-    best = bound;
-    bestDistance = -1.f;
+    // From `first` to the route's last segment, then on from segment 0 past a circuit's start.
+    auto walk = [&](bool skipBlocks) {
+        walkRun(static_cast<size_t>(first), static_cast<size_t>(std::min(end, count)), skipBlocks);
+        if (end > count) walkRun(0, static_cast<size_t>(end - count), skipBlocks);
+    };
+    const size_t seed = SegmentAt(Wrap(around));
+    Consider(segments_[seed], seed, point, best);
+    best = Nearest{std::nextafter(best.d2, INFINITY)};
     walk(true);
-    if (bestDistance < 0.f) {  // `around` lay outside the walked window after all
-        best = INFINITY;
+    if (best.segment == SIZE_MAX) {  // `around` lay outside the walked window after all
+        best = Nearest{INFINITY};
         walk(false);
     }
-    return bestDistance;
+    return best.segment == SIZE_MAX ? -1.f : distanceOf(best);
 }
 
 float RouteLine::LateralOffset(Vec3 point, float distance) const

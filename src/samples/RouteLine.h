@@ -63,8 +63,18 @@ private:
     // GetRoutePosition with the segment search starting at `near`; gives the segment found.
     Vec3 RoutePositionFrom(size_t& near, float distance) const;
 
+    // Segment i from points_[i] to points_[i + 1], with what a nearest-point search needs.
+    struct Segment {
+        Vec3 a{0.f};
+        Vec3 ab{0.f};    // points_[i + 1] − points_[i]
+        float l2 = 0.f;  // |ab|²
+    };
+    struct Nearest;
+    static void Consider(const Segment& s, size_t i, Vec3 point, Nearest& best);
+
     bool closed_ = false;
     std::vector<Vec3> points_;
+    std::vector<Segment> segments_;
     std::vector<float> distances_;
     std::vector<float> parameters_;
     // Runs of kBlock segments inside a sphere each, so a nearest-point search can pass
