@@ -7,16 +7,12 @@
 
 namespace wl {
 
-namespace {
-thread_local Engine* t_current = nullptr;
-}  // namespace
-
 Engine::Engine() = default;
 
 Engine::~Engine()
 {
-    Engine* previous = t_current;
-    t_current = this;
+    Engine* previous = current_;
+    current_ = this;
     // The scene goes first: its components still reach the other services.
     SceneManager::UnloadAll();
     // Newest first; a service made while another is destroyed is destroyed next.
@@ -26,20 +22,14 @@ Engine::~Engine()
         auto service = std::move(services_[slot]);
         service.reset();
     }
-    t_current = previous == this ? nullptr : previous;
+    current_ = previous == this ? nullptr : previous;
 }
 
-Engine& Engine::Current()
+void Engine::NoContext()
 {
-    if (!t_current) {
-        std::fputs("wreckline: no engine context on this thread (make an EngineScope first)\n", stderr);
-        std::abort();
-    }
-    return *t_current;
+    std::fputs("wreckline: no engine context on this thread (make an EngineScope first)\n", stderr);
+    std::abort();
 }
-
-Engine* Engine::TryCurrent() { return t_current; }
-void Engine::SetCurrent(Engine* engine) { t_current = engine; }
 
 std::size_t Engine::NextSlot()
 {

@@ -25,10 +25,16 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    // The calling thread's current context; there must be one.
-    static Engine& Current();
-    static Engine* TryCurrent();
-    static void SetCurrent(Engine* engine);
+    // The calling thread's current context; there must be one. Inline: every facade
+    // call goes through it.
+    static Engine& Current()
+    {
+        if (Engine* engine = current_) [[likely]]
+            return *engine;
+        NoContext();
+    }
+    static Engine* TryCurrent() { return current_; }
+    static void SetCurrent(Engine* engine) { current_ = engine; }
 
     template <class State>
     State& Get()
@@ -46,6 +52,9 @@ private:
     struct Holder final : Service {
         State state{};
     };
+
+    [[noreturn]] static void NoContext();
+    static inline thread_local Engine* current_ = nullptr;
 
     static std::size_t NextSlot();
     Service& Make(std::size_t slot, std::unique_ptr<Service> service);
