@@ -6,6 +6,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/Screen.h"
 #include "platform/render/mesh/CarBody.h"
 #include "platform/render/mesh/CarParts.h"
 #include "platform/render/mesh/MeshBuilder.h"
@@ -60,11 +61,13 @@ void AttachBody(GameObject& object, const CarBodyShape& shape, std::shared_ptr<M
 
 void AttachKit(GameObject& object, int style, const CarBodyShape& shape, std::shared_ptr<Material> paint)
 {
+    if (!Screen::seen()) return;  // a look only: nothing steers by it
     object.AddComponent<MeshRenderer>(CarParts::BodyKit(style, shape), std::move(paint));
 }
 
 void AttachSpoiler(GameObject& object, int style, const CarBodyShape& shape, std::shared_ptr<Material> paint)
 {
+    if (!Screen::seen()) return;  // a look only
     object.AddComponent<MeshRenderer>(CarParts::Spoiler(style, shape), std::move(paint));
 }
 
@@ -125,6 +128,7 @@ Light& AttachNeon(GameObject& object, const CarBodyShape& shape, std::shared_ptr
 void AttachWheel(GameObject& object, int style, float radius, float width, bool leftSide)
 {
     if (leftSide) object.transform().SetLocalRotation(math::Euler(0.f, 180.f, 0.f));
+    if (!Screen::seen()) return;  // a look only
     auto& wheel = object.AddComponent<MeshRenderer>(WheelMesh(style, radius, width, false),
                                                     std::make_shared<Material>(ShaderType::Standard, Vec4(1.f), "Wheel"));
     wheel.lodMesh = WheelMesh(style, radius, width, true);

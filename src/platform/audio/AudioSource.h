@@ -75,6 +75,8 @@ public:
 
     bool isPlaying() const;
     bool isPaused() const { return paused_; }
+    // No voice and not paused: advancing it changes nothing.
+    bool idle() const { return !main_ && oneShots_.empty() && !paused_; }
     // Position of the main sound in its clip, s (0 when it does not play).
     float time() const;
     void SetTime(float seconds);

@@ -112,6 +112,7 @@ void AudioSystem::LateFrame(Scene& scene)
     if (!AudioBackend::Current().heard()) {
         // Nobody listens: the sounds only keep their time (when they end, what loops).
         for (AudioSource* source : sources) {
+            if (source->idle()) continue;  // nothing to advance
             source->Advance(realDelta, false);
             if (source->isPlaying() && source->musicDuck < 1.f) Music::Duck(source->musicDuck);
         }

@@ -36,11 +36,19 @@ double SteadyClock::Now() const
     return static_cast<double>(now - startNs_) * 1e-9;
 }
 
-float Time::deltaTime() { return S().inFixed ? fixedDeltaTime : S().deltaTime; }
+float Time::deltaTime()
+{
+    const TimeState& s = S();
+    return s.inFixed ? fixedDeltaTime : s.deltaTime;
+}
 float Time::unscaledDeltaTime() { return S().unscaledDeltaTime; }
 float Time::timeScale() { return S().timeScale; }
 void Time::SetTimeScale(float scale) { S().timeScale = std::max(0.f, scale); }
-double Time::time() { return S().inFixed ? S().fixedTime : S().time; }
+double Time::time()
+{
+    const TimeState& s = S();
+    return s.inFixed ? s.fixedTime : s.time;
+}
 double Time::unscaledTime() { return S().unscaledTime; }
 double Time::fixedTime() { return S().fixedTime; }
 double Time::realtimeSinceStartup() { return Clock()->Now(); }
@@ -68,8 +76,9 @@ void Time::BeginFrame(double unscaledDelta)
 
 void Time::BeginFixedStep()
 {
-    S().fixedTime += fixedDeltaTime;
-    S().inFixed = true;
+    auto& s = S();
+    s.fixedTime += fixedDeltaTime;
+    s.inFixed = true;
 }
 
 void Time::EndFixedStep() { S().inFixed = false; }

@@ -86,6 +86,10 @@ void ParticleSystem::ConnectRenderer()
 void ParticleSystem::Simulate(float dt)
 {
     clock_ += static_cast<double>(dt);
+    if (!emitting_ && particles_.empty()) {  // idle (the usual case where nobody watches)
+        playing_ = false;
+        return;
+    }
     DropDead();
 
     if (emitting_) {
