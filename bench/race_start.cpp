@@ -4,7 +4,7 @@
 // scene built and its first frames, up to the start control's click. "Cold" is a
 // process's first race (nothing made yet: this is a single headless run's start);
 // "Warm" a later one, as for every race of a batch but the first (the track's
-// surfaces are made already). Reports milliseconds of wall time and peak memory.
+// surfaces are made already, the databases kept in memory). Reports milliseconds of wall time and peak memory.
 #include "data/VolumeOptions.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/core/Engine.h"
@@ -26,13 +26,14 @@ using namespace wl;
 
 namespace {
 
-// One race set up to its start and given up there.
-void StartRace(const std::filesystem::path& data)
+// One race set up to its start and given up there; a batch race's data folder is scratch.
+void StartRace(const std::filesystem::path& data, bool scratch)
 {
     EngineScope engine;
     Paths::SetApplicationDataPath(Paths::ExecutableFolder().parent_path() / "src/app");
     std::filesystem::remove_all(data);
     Paths::SetPersistentDataPath(data);
+    Paths::SetPersistentDataScratch(scratch);
     std::filesystem::create_directories(data);
     Settings::Open(data / Settings::kFileName);
     VolumeOptions::Apply();
@@ -52,8 +53,8 @@ void StartRace(const std::filesystem::path& data)
 void Start(benchmark::State& state, bool warm)
 {
     const auto data = std::filesystem::temp_directory_path() / "wreckline-bench-race-start";
-    if (warm) StartRace(data);
-    for (auto _ : state) StartRace(data);
+    if (warm) StartRace(data, warm);
+    for (auto _ : state) StartRace(data, warm);
     state.counters["peak_rss_MB"] = bench::PeakResidentMegabytes();
     std::filesystem::remove_all(data);
 }

@@ -155,8 +155,7 @@ std::string RunOne(const RaceSetup& setup, const std::filesystem::path& assets, 
     EngineScope engine;
     Paths::SetApplicationDataPath(assets);
     Paths::SetPersistentDataPath(data);
-    Paths::SetPersistentDataScratch(true);  // removed after the race
-    std::filesystem::create_directories(data);
+    Paths::SetPersistentDataScratch(true);  // removed after the race: its databases are kept in memory
     Settings::Open(data / Settings::kFileName);
     VolumeOptions::Apply();
     AudioBackend::Install(std::make_unique<SilentAudioBackend>(false));  // nobody listens
@@ -245,10 +244,14 @@ int RunBatch(const CommandLine& options, std::ostream& out)
     std::vector<std::thread> workers;
     for (int j = 0; j < jobs; ++j) workers.emplace_back(work);
     for (size_t printed = 0; printed < races.size(); ++printed) {
-        std::unique_lock lock(mutex);
-        done.wait(lock, [&] { return lines[printed].has_value(); });
-        out << *lines[printed] << '\n';
-        lines[printed].reset();
+        std::string line;
+        {
+            std::unique_lock lock(mutex);
+            done.wait(lock, [&] { return lines[printed].has_value(); });
+            line = std::move(*lines[printed]);
+            lines[printed].reset();
+        }
+        out << line << '\n';  // printed outside the lock the workers hand their lines in under
         if (printed % 16 == 15 || printed + 1 == races.size()) out.flush();
     }
     for (std::thread& t : workers) t.join();

@@ -6,6 +6,7 @@
 #include "platform/core/AssetReader.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/DataSync.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Platform.h"
@@ -16,8 +17,10 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <filesystem>
+#include <map>
 #include <stdexcept>
 
 namespace wl {
@@ -68,6 +71,34 @@ std::string UriPath(const std::string& path)
 // places it again. The first commit into it flushes it, and its folder, to the disk.
 constexpr FlushToDisk kPlacedCopyFlush = FlushToDisk::Later;
 
+// The databases of a scratch data folder, kept in memory while the engine context
+// lives: one connection each holds its data (SQLite frees an in-memory database with
+// its last connection), under a name no other context uses.
+struct MemoryDatabases {
+    std::string folder = "wreckline-" + std::to_string(++last);  // this context's names' prefix
+    std::map<std::string, std::unique_ptr<SQLite::Database>> holders;  // by route
+    static inline std::atomic<unsigned> last{0};
+};
+
+// Called before the store's first use of SQLite in the process. SQLite counts its
+// memory in use under one process-wide lock by default, at every allocation of every
+// connection: the races of a batch on many threads queued on it. Nothing reads the
+// count. (A setting takes effect only before SQLite's first use.)
+void ConfigureSqlite()
+{
+    static const bool uncounted = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+    (void)uncounted;
+}
+
+constexpr const char* kMemoryPrefix = "memory:";
+
+// The URI SQLite opens an in-memory route under: names starting with '/' are shared
+// by every connection of the process that opens them.
+std::string MemoryUri(const std::string& route)
+{
+    return "file:/" + UriPath(route.substr(std::string_view(kMemoryPrefix).size())) + "?vfs=memdb";
+}
+
 bool FileExists(const std::string& path)
 {
     std::error_code ec;
@@ -83,8 +114,18 @@ DatabaseFile::DatabaseFile(std::string fileName, DatabaseFormat format, Placemen
 
 DatabaseFile::~DatabaseFile() = default;
 
+bool DatabaseFile::InMemory() const
+{
+    // Where the file would be a copy in a data folder that is thrown away after its
+    // run (a batch race's), and the packaged file can be read directly.
+    const auto platform = Platform::Current();
+    return Paths::persistentDataScratch() && platform != RuntimePlatform::Android &&
+           (placement_ == Placement::DataFolderCopy || platform == RuntimePlatform::LinuxDesktop);
+}
+
 std::string DatabaseFile::Route() const
 {
+    if (InMemory()) return kMemoryPrefix + Engine::Current().Get<MemoryDatabases>().folder + "/" + fileName_;
     if (placement_ == Placement::DataFolderCopy && Platform::Current() != RuntimePlatform::Android)
         return (Paths::persistentDataPath() / fileName_).string();
     switch (Platform::Current()) {
@@ -146,6 +187,10 @@ void DatabaseFile::FinishCopy(const AssetRequest& request)
 
 void DatabaseFile::EnsurePlaced(const std::string& route)
 {
+    if (InMemory()) {
+        PlaceInMemory(route);
+        return;
+    }
     if (pending_) {
         auto request = pending_;
         request->Wait();
@@ -183,16 +228,36 @@ void DatabaseFile::CopyPackagedFile(const std::string& route)
     Log::Info("Placed " + fileName_ + " in the data folder: " + route);
 }
 
+void DatabaseFile::PlaceInMemory(const std::string& route)
+{
+    auto& holders = Engine::Current().Get<MemoryDatabases>().holders;
+    if (holders.count(route)) return;
+    ConfigureSqlite();
+    const auto packaged = Paths::streamingAssetsPath() / fileName_;
+    if (!FileExists(packaged.string()))
+        throw std::runtime_error("Can't place " + fileName_ + ": the packaged file " + packaged.string() + " is missing");
+    auto holder = std::make_unique<SQLite::Database>(MemoryUri(route),
+                                                     SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_URI);
+    // The packaged file as it stands, read without locks or a journal.
+    SQLite::Database source("file:" + UriPath(packaged.string()) + "?immutable=1", SQLite::OPEN_READONLY | SQLite::OPEN_URI);
+    sqlite3_backup* copy = sqlite3_backup_init(holder->getHandle(), "main", source.getHandle(), "main");
+    if (!copy) throw SQLite::Exception(holder->getHandle());
+    sqlite3_backup_step(copy, -1);
+    if (sqlite3_backup_finish(copy) != SQLITE_OK) throw SQLite::Exception(holder->getHandle());
+    holders.emplace(route, std::move(holder));
+    Log::Info("Placed " + fileName_ + " in memory: " + route);
+}
+
 std::unique_ptr<SQLite::Database> DatabaseFile::Connect(const std::string& route) const
 {
-    // SQLite counts its memory in use under one process-wide lock by default, at every
-    // allocation of every connection: races of a batch on many threads queued on it.
-    // Nothing reads the count. (Takes effect only before SQLite's first use.)
-    static const bool uncounted = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
-    (void)uncounted;
+    ConfigureSqlite();
     std::unique_ptr<SQLite::Database> db;
     try {
-        db = std::make_unique<SQLite::Database>(route, SQLite::OPEN_READWRITE, kBusyTimeoutMs);
+        if (InMemory())
+            db = std::make_unique<SQLite::Database>(MemoryUri(route), SQLite::OPEN_READWRITE | SQLite::OPEN_URI,
+                                                    kBusyTimeoutMs);
+        else
+            db = std::make_unique<SQLite::Database>(route, SQLite::OPEN_READWRITE, kBusyTimeoutMs);
     } catch (const SQLite::Exception& e) {
         throw SQLite::Exception("Can't open " + route + ": " + e.what(), e.getErrorCode());
     }
@@ -217,6 +282,7 @@ std::unique_ptr<SQLite::Database> DatabaseFile::Connect(const std::string& route
 std::unique_ptr<SQLite::Database> DatabaseFile::Open(const std::string& route)
 {
     if (route.empty()) throw std::runtime_error("No path for " + fileName_ + " on " + Platform::Name(Platform::Current()));
+    if (InMemory()) return Connect(route);  // a copy of the packaged file, made just now
     std::error_code ec;
     if (verifiedRoute_ != route) {
         if (Recoverable()) RemoveStaleTempFiles(route);  // copies cut short by a killed process

@@ -42,6 +42,8 @@ struct DatabaseFormat {
 //    the asset reader when missing;
 //  - Linux desktop: <persistent data>/<file>, copied once from the packaged
 //    StreamingAssets/<file>, atomically.
+// In a scratch data folder (Paths::persistentDataScratch, a batch race's) the desktop's
+// copy is kept in memory instead, for the engine context's lifetime: no file at all.
 // A file is never created empty. Every connection waits for another process's lock
 // for up to kBusyTimeoutMs. The first opening of a copy in the data folder checks it
 // (quick integrity check, the format's tables and columns, its contents); a damaged
@@ -64,7 +66,8 @@ public:
 
     const std::string& fileName() const { return fileName_; }
 
-    // The file's full path on the running platform.
+    // The file's full path on the running platform ("memory:<context>/<file>" for a
+    // copy kept in memory).
     std::string Route() const;
     // The file's address inside the installed package (Android).
     std::string PackageAddress() const;
@@ -93,6 +96,8 @@ public:
 
 private:
     void CopyPackagedFile(const std::string& route);
+    bool InMemory() const;                          // the copy is kept in memory (see above)
+    void PlaceInMemory(const std::string& route);  // once a context
     void Place(const std::string& route);  // a fresh copy of the packaged file at route
     std::unique_ptr<SQLite::Database> Connect(const std::string& route) const;
     // Empty when the file at route is sound, else what is wrong with it. Throws

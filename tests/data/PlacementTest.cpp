@@ -293,3 +293,53 @@ TEST(AssetReader, OutcomeBecomesVisibleOnlyWhenPumped)
 
 }  // namespace
 }  // namespace wl::test
+
+namespace wl::test {
+namespace {
+
+// One start of the game on these folders in an engine context of its own: boots the
+// store and records a race paying 500 when `race`; returns the balance then.
+int32_t StartAndRace(const DataFolders& folders, bool scratch, bool race)
+{
+    Paths::SetPersistentDataScratch(scratch);
+    folders.Use();
+    SceneRunner runner;
+    DBManager* db = nullptr;
+    runner.Build([&](Scene& s) { db = &s.CreateGameObject("DB").AddComponent<DBManager>(); });
+    db->LoadDB();
+    if (race) db->RecordRace(500, 1, 1, 1, 20, 90, 0);
+    return db->GetCredits();
+}
+
+// A batch race's data folder is scratch: its databases live in memory for its engine
+// context, apart from any other context's, and leave no file; a player's folder
+// keeps them from one start to the next.
+TEST(DataFolderKinds, ScratchDatabasesLiveInMemoryForTheirContextAndAPlayersSurviveTheNextStart)
+{
+    for (const bool scratch : {false, true}) {
+        SCOPED_TRACE(scratch ? "scratch" : "kept");
+        DataFolders folders;
+        {
+            EngineScope race;
+            EXPECT_EQ(StartAndRace(folders, scratch, true), 3500);
+            if (scratch) {
+                EngineScope another;  // a second race at the same time: its own fresh copy
+                EXPECT_EQ(StartAndRace(folders, scratch, false), 3000);
+            }
+            SceneRunner runner;
+            DBManager* db = nullptr;
+            runner.Build([&](Scene& s) { db = &s.CreateGameObject("DB").AddComponent<DBManager>(); });
+            EXPECT_EQ(db->GetCredits(), 3500);  // the race's own copy, untouched by the other
+            EXPECT_EQ(db->ObtenerRanking(1).size(), 1u);
+            EXPECT_EQ(db->routeDB.rfind("memory:", 0) == 0, scratch) << db->routeDB;
+        }
+        std::vector<std::string> files;
+        for (const auto& e : fs::directory_iterator(folders.data())) files.push_back(e.path().filename().string());
+        EXPECT_EQ(files, scratch ? std::vector<std::string>{} : std::vector<std::string>{"GameDB.sqlite"});
+        EngineScope nextStart;
+        EXPECT_EQ(StartAndRace(folders, scratch, false), scratch ? 3000 : 3500);
+    }
+}
+
+}  // namespace
+}  // namespace wl::test
