@@ -39,6 +39,15 @@ inline std::filesystem::path UseBuiltGame(const std::string& dataFolderName)
     return data;
 }
 
+// CPU seconds the process's threads have used so far (user and system).
+inline double ProcessCpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 // The process's peak resident memory so far (MB).
 inline double PeakResidentMegabytes(int who = RUSAGE_SELF)
 {

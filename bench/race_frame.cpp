@@ -14,7 +14,8 @@
 // scale for 60 fps first; LP_NUM_THREADS=2 in the environment gives a phone-class
 // rasteriser. "CPU" is the main thread's time: GL commands, vertex work and
 // triangle setup run there on llvmpipe, so it bounds the frame rate however many
-// cores rasterise.
+// cores rasterise. work_ms is the CPU time of every thread of the process a frame
+// (the rasterisers' too): what the frame costs a machine whose cores are busy.
 #include "platform/core/Scene.h"
 #include "platform/core/Settings.h"
 #include "platform/render/DynamicResolution.h"
@@ -111,10 +112,13 @@ void RaceFrames(benchmark::State& state, bool dynamic)
         for (int i = 0; i < 240; ++i) Renderer::SetRenderScale(resolution.Update(frame(), Renderer::renderScale()));
         sums = {};
     }
+    const double workBefore = bench::ProcessCpuSeconds();
     for (auto _ : state) frame();
+    const double work = bench::ProcessCpuSeconds() - workBefore;
 
     const double n = static_cast<double>(std::max<int64_t>(sums.frames, 1));
     state.counters["fps"] = n / sums.total;
+    state.counters["work_ms"] = 1000.0 * work / n;
     state.counters["sim_ms"] = 1000.0 * sums.sim / n;
     state.counters["render3d_ms"] = 1000.0 * sums.render3d / n;
     state.counters["shadow_ms"] = 1000.0 * sums.shadow / n;

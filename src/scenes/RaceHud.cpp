@@ -1,6 +1,7 @@
 #include "scenes/RaceHud.h"
 
 #include "hud/MiniMapArrow.h"
+#include "hud/MiniMapBackdrop.h"
 #include "hud/MiniMapCamera.h"
 #include "hud/VehicleCameraController.h"
 #include "platform/audio/AudioListener.h"
@@ -112,7 +113,7 @@ std::shared_ptr<Mesh> ArrowMesh()
     return b.Build("MiniMapArrow");
 }
 
-void BuildMiniMap(Scene& scene, Transform& canvas, RaceHud& hud)
+void BuildMiniMap(Scene& scene, Transform& canvas, RaceHud& hud, const std::optional<MiniMapArea>& area)
 {
     hud.miniMapTexture = std::make_shared<RenderTexture>(256, 256, kMiniMapSprite);
     // The latest race scene's picture replaces the previous one under the same id.
@@ -130,6 +131,14 @@ void BuildMiniMap(Scene& scene, Transform& canvas, RaceHud& hud)
     cam.targetTexture = hud.miniMapTexture;
     cam.renderShadows = false;  // too small to show; a shadow pass of its own would cost as much as the main view's
     hud.miniMapCamera = &camGo.AddComponent<MiniMapCamera>();
+    if (area) {
+        auto& backdrop = camGo.AddComponent<MiniMapBackdrop>();
+        backdrop.miniMap = &cam;
+        backdrop.layer = kMiniMapLayer;
+        backdrop.areaMin = area->min;
+        backdrop.areaMax = area->max;
+        hud.miniMapBackdrop = &backdrop;
+    }
 
     auto& arrowGo = scene.CreateGameObject("MiniMapArrow");
     arrowGo.layer = kMiniMapLayer;
@@ -161,14 +170,14 @@ MiniMapArrow& AddMiniMapMarker(Scene& scene, Transform& car, Vec3 color)
     return marker;
 }
 
-RaceHud BuildRaceHud(Scene& scene, GameObject& carSpawnGO)
+RaceHud BuildRaceHud(Scene& scene, GameObject& carSpawnGO, std::optional<MiniMapArea> area)
 {
     RaceHud hud;
     // Its own canvas below the race canvas, so start, pause and outcome panels
     // cover the HUD.
     auto& canvas = ui::Canvas(scene, "HudCanvas", -1);
     BuildReadouts(scene, canvas.transform(), hud);
-    BuildMiniMap(scene, canvas.transform(), hud);
+    BuildMiniMap(scene, canvas.transform(), hud, area);
     BuildRig(scene, carSpawnGO, hud);
     return hud;
 }

@@ -461,7 +461,7 @@ TrackScene BuildTrackScene(Scene& scene, const TrackDefinition& track, const Tra
             return car;
         };
     out.carSpawnGO = &spawnGo;
-    BuildRaceHud(scene, spawnGo);
+    BuildRaceHud(scene, spawnGo, MiniMapArea{layout.boundsMin(), layout.boundsMax()});
 
     BuildOpponents(scene, track, layout, cars, opponentCount, mats, world, out);
 

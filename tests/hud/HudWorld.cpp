@@ -31,7 +31,7 @@ HudWorld::HudWorld(const Options& options)
         spawnGO_->transform().SetRotation(math::Euler(0.f, options.spawnHeading, 0.f));
         spawn_ = &spawnGO_->AddComponent<CarSpawn>();
         spawn_->Cars = {PlayerCarPrefab(FirstShippedCar())};
-        if (options.raceHud) hud_ = BuildRaceHud(s, *spawnGO_);
+        if (options.raceHud) hud_ = BuildRaceHud(s, *spawnGO_, options.miniMapArea);
     });
 }
 

@@ -3,6 +3,7 @@
 #include "scenes/RaceHud.h"
 #include "support/TestSupport.h"
 
+#include <optional>
 #include <string>
 
 namespace wl {
@@ -21,6 +22,7 @@ public:
         Vec3 spawnPosition{0.f, 0.6f, 0.f};  // m
         float spawnHeading = 0.f;            // degrees
         bool raceHud = true;                 // add BuildRaceHud's rig, HUD and minimap
+        std::optional<MiniMapArea> miniMapArea = std::nullopt;  // for the minimap's backdrop
     };
     HudWorld() : HudWorld(Options{}) {}
     explicit HudWorld(const Options& options);

@@ -22,23 +22,32 @@ void RenderTexture::Resize(int width, int height)
     height_ = std::max(height, 1);
 }
 
-bool RenderTexture::Ensure()
+bool RenderTexture::EnsureTexture()
 {
     if (!ContextAlive()) return false;
-    if (glTexture_.id() && fbo_.id() && madeWidth_ == width_ && madeHeight_ == height_) return true;
-
+    if (glTexture_.id() && madeWidth_ == width_ && madeHeight_ == height_) return true;
+    fbo_.Release();
+    depth_.Release();
     GLuint tex = glTexture_.Create();
     glBindTexture(GL_TEXTURE_2D, tex);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     ApplySampling(false);
+    madeWidth_ = width_;
+    madeHeight_ = height_;
+    return true;
+}
 
+bool RenderTexture::EnsureFramebuffer()
+{
+    if (!EnsureTexture()) return false;
+    if (fbo_.id()) return true;
     GLuint depth = depth_.Create();
     glBindRenderbuffer(GL_RENDERBUFFER, depth);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width_, height_);
 
     GLuint fbo = fbo_.Create();
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, glTexture_.id(), 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
     const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -46,20 +55,27 @@ bool RenderTexture::Ensure()
         Log::Error("Render texture '" + name + "' can't be drawn into (framebuffer status " +
                    std::to_string(status) + ")");
         fbo_.Release();
+        depth_.Release();
         return false;
     }
-    madeWidth_ = width_;
-    madeHeight_ = height_;
     return true;
 }
 
-uint32_t RenderTexture::nativeHandle() { return Ensure() ? glTexture_.id() : 0; }
+uint32_t RenderTexture::nativeHandle() { return EnsureTexture() ? glTexture_.id() : 0; }
 
-uint32_t RenderTexture::framebuffer() { return Ensure() ? fbo_.id() : 0; }
+uint32_t RenderTexture::framebuffer() { return EnsureFramebuffer() ? fbo_.id() : 0; }
+
+void RenderTexture::ReleaseFramebuffer()
+{
+    fbo_.Release();
+    depth_.Release();
+}
+
+bool RenderTexture::HasPicture() { return glTexture_.id() && madeWidth_ == width_ && madeHeight_ == height_; }
 
 Bitmap RenderTexture::ReadPixels()
 {
-    if (!Ensure()) return {};
+    if (!EnsureFramebuffer()) return {};
     Bitmap img(width_, height_);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_.id());
     glPixelStorei(GL_PACK_ALIGNMENT, 1);

@@ -18,11 +18,18 @@ public:
     uint32_t nativeHandle() override;
     // The framebuffer to draw into (made on demand); 0 without a context.
     uint32_t framebuffer();
+    // Frees the framebuffer and its depth buffer and keeps the picture, for a
+    // picture drawn once and only sampled after; drawing again makes them anew.
+    void ReleaseFramebuffer();
+    // Whether its picture is in the GPU in the current context: false before its
+    // first use and after the context was lost, when what was drawn into it is gone.
+    bool HasPicture();
     // What was drawn into it, top row first; empty without a context.
     Bitmap ReadPixels();
 
 private:
-    bool Ensure();
+    bool EnsureTexture();
+    bool EnsureFramebuffer();
 
     int width_;
     int height_;

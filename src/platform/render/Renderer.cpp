@@ -156,15 +156,31 @@ void Renderer::Render(Scene& scene)
     stats_.overlaySeconds = SecondsSince(overlaysStarted);
 }
 
-void Renderer::DrawCamera(Camera& camera, const Frame& frame)
+bool Renderer::DrawNow(Scene& scene, Camera& camera, const std::function<bool(const MeshRenderer&)>& include)
+{
+    if (!ContextAlive()) return false;
+    Frame frame = Gather(scene);
+    frame.particles.clear();
+    frame.trails.clear();
+    if (include) std::erase_if(frame.meshes, [&](const MeshRenderer* m) { return !include(*m); });
+    // The frame's figures stay the last frame's.
+    const RenderStats kept = stats_;
+    const bool drawn = DrawCamera(camera, frame);
+    stats_ = kept;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, Screen::width(), Screen::height());
+    return drawn;
+}
+
+bool Renderer::DrawCamera(Camera& camera, const Frame& frame)
 {
     GLuint fbo = 0;
     if (camera.targetTexture) {
         fbo = camera.targetTexture->framebuffer();
-        if (!fbo) return;
+        if (!fbo) return false;
     }
     const Vec4 rect = camera.pixelRect();
-    if (rect.z < 1.f || rect.w < 1.f) return;
+    if (rect.z < 1.f || rect.w < 1.f) return false;
 
     // With the parts finished one by one, each pass's time is measured too.
     const bool finish = ScaleNow().finishEachPart;
@@ -202,6 +218,7 @@ void Renderer::DrawCamera(Camera& camera, const Frame& frame)
     glDepthMask(GL_TRUE);
     glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
+    return true;
 }
 
 }  // namespace wl

@@ -12,6 +12,7 @@ namespace wl {
 class RenderTexture;
 
 class Camera;
+class MeshRenderer;
 class Scene;
 
 // What the last Render drew (for tests, benchmarks and a stats overlay).
@@ -68,6 +69,13 @@ public:
 
     const RenderStats& lastFrameStats() const { return stats_; }
 
+    // Draws one camera's picture now, outside the frame, with only the meshes
+    // `include` accepts (every one when empty); particle effects and trails, which
+    // change from frame to frame, are left out. For pictures made once, such as a
+    // map's backdrop. The camera need not be enabled. False without a GL context or
+    // when the camera's target can't be drawn into.
+    bool DrawNow(Scene& scene, Camera& camera, const std::function<bool(const MeshRenderer&)>& include = {});
+
     // Share of the screen's resolution the 3-D pictures are drawn at (0.5..1): below
     // 1 the cameras that draw to the screen draw into a smaller picture that is then
     // stretched over the screen; widgets always draw at full resolution. One setting
@@ -84,7 +92,8 @@ private:
     struct Frame;
     static Frame Gather(Scene& scene);
     // One camera's picture, pass by pass (see RenderPasses.h).
-    void DrawCamera(Camera& camera, const Frame& frame);
+    // False when it has nowhere to draw.
+    bool DrawCamera(Camera& camera, const Frame& frame);
 
     struct OverlayEntry {
         int handle;
