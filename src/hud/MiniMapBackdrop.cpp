@@ -9,6 +9,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/Screen.h"
 #include "platform/render/mesh/MeshBuilder.h"
 
 #include <algorithm>
@@ -50,7 +51,7 @@ Tiling TilingFor(const Camera& miniMap, Vec3 lo, Vec3 hi, int maxTexels)
 
 void MiniMapBackdrop::Update()
 {
-    if (!miniMap) return;
+    if (!miniMap || !Screen::seen()) return;  // a picture for the eye only
     if (shown_ && texture_->HasPicture()) return;
     if (tried_ && !shown_) return;  // it couldn't be drawn: the minimap draws the world itself
     if (!tried_) worldMask_ = miniMap->cullingMask;
