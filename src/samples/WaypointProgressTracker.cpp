@@ -14,7 +14,8 @@
 namespace wl {
 
 namespace {
-constexpr float kAlongside = 3.f;  // m behind this car's middle that a car still counts as alongside
+constexpr float kAlongside = 3.f;   // m behind this car's middle that a car still counts as alongside
+constexpr float kRightAhead = 2.2f;  // m across within which a car ahead is in this car's path
 }  // namespace
 
 void WaypointProgressTracker::Start()
@@ -79,7 +80,7 @@ float WaypointProgressTracker::LookAhead() const
         // The driver aims for its top speed with a far target and for a share of it
         // as the target comes nearer: put the target where that gives the plan's speed.
         const float top = driver->m_CarController->MaxSpeed();                  // mph
-        const float wanted = speedPlan->At(progressDistance) * kMetresPerSecondToMph;
+        const float wanted = std::min(speedPlan->At(progressDistance), followSpeed_) * kMetresPerSecondToMph;
         const float slowest = top * driver->m_CautiousSpeedFactor;
         if (wanted < top && top > slowest)
             ahead = std::min(ahead, driver->m_CautiousMaxDistance * (wanted - slowest) / (top - slowest));
@@ -127,6 +128,7 @@ float WaypointProgressTracker::PastTraffic(float wanted)
     const float mine = Lateral();
     const float length = circuit->length();
     float line = wanted, nearest = INFINITY;
+    followSpeed_ = INFINITY;
     for (size_t i = 0; i < traffic.size(); ++i) {
         const Transform* car = traffic[i];
         if (!car->gameObject().activeInHierarchy()) continue;
@@ -150,6 +152,9 @@ float WaypointProgressTracker::PastTraffic(float wanted)
         // Alongside (its nose level with this car's middle or ahead) up to the range ahead.
         if (along <= -kAlongside || along >= trafficRange || std::fabs(along) >= nearest) continue;
         if (!other) lateral = circuit->LateralOffset(there, s);
+        // Right ahead: its speed at the follow gap, half a m/s less for every metre closer.
+        if (keepsDistance && other && along > kAlongside && std::fabs(lateral - mine) < kRightAhead)
+            followSpeed_ = std::min(followSpeed_, std::max(0.f, other->speed + (along - followGap) * 0.5f));
         if (std::fabs(lateral - wanted) >= passingGap) continue;  // not in the way
         const float passFrom = progressDistance, passTo = s + trafficRange;
         auto room = [&](float side) {

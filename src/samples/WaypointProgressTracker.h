@@ -44,6 +44,11 @@ public:
     std::vector<Transform*> obstacles;  // found by the tag "Obstacle" at start: no passing into them
     float trafficRange = 15.f;        // m ahead along the route within which a car is in the way
     float passingGap = 3.f;           // m between the lines of two cars side by side
+    // Right behind a car (ahead on the route, less than a car's width across from
+    // this one), this car drives no faster than that one, and slower when close, so
+    // the pack does not run into its own back.
+    bool keepsDistance = false;
+    float followGap = 8.f;            // m ahead at which this car matches the speed of the car ahead
 
     float progressDistance = 0.f;  // m along the route of the car's progress point
     float speed = 0.f;             // m/s, the car's speed from its movement
@@ -76,6 +81,7 @@ private:
     // The trackers of the cars in `traffic` (same order), while they track.
     std::vector<Ref<WaypointProgressTracker>> trafficTrackers_;
 
+    float followSpeed_ = INFINITY;  // m/s, the most it may drive for the car right ahead (last update)
     Vec3 lastPosition_{0.f};
     bool started_ = false;
     double followedAt_ = -1.0;  // fixed time of the step the progress was last found in

@@ -338,6 +338,7 @@ void BuildOpponents(Scene& scene, const TrackDefinition& track, const TrackLayou
         if (!track.opponents.aggression.empty())
             tracker.aggression = track.opponents.aggression[std::min(static_cast<size_t>(i), track.opponents.aggression.size() - 1)];
         tracker.laneLimit = std::max(0.f, track.roadWidth * 0.5f - 2.f);
+        tracker.keepsDistance = true;
 
         auto* driver = car.GetComponent<CarAIControl>();
         driver->SetTarget(&target.transform());

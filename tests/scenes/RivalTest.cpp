@@ -1,7 +1,8 @@
 // Opponents race the player: near the player's car an aggressive opponent's target
 // moves across onto the player's line; far from it, or with no aggression, the
 // target stays on the racing line. Other opponents in the way are passed beside,
-// on a side clear of obstacles.
+// on a side clear of obstacles; one right ahead that is not being passed is
+// followed at its speed.
 #include "RaceEnvironment.h"
 
 #include "platform/core/GameObject.h"
@@ -128,6 +129,43 @@ TEST_F(Rival, InARaceStepTheCarInTheWayIsPlacedByItsOwnTracker)
             EXPECT_LT(std::fabs(lateral), 0.3f);
         } else {
             EXPECT_GT(lateral * static_cast<float>(c.side), 2.f) << "the target is at " << lateral << " m";
+        }
+    }
+}
+
+TEST_F(Rival, AnOpponentRightBehindACarSlowsToItsSpeedInsteadOfRunningIntoIt)
+{
+    // A standing car 6 m ahead in this car's path pulls the target in to the
+    // nearest look-ahead (the driver slows right down); one beside the path or far
+    // ahead leaves the look-ahead as the pace plan has it.
+    ASSERT_NO_FATAL_FAILURE(Build(2));
+    tracker->aggression = 0.f;
+    ASSERT_TRUE(tracker->keepsDistance) << "the race's opponents keep their distance";
+    const WaypointCircuit& route = *built.circuit;
+    auto* self = built.opponentCars[0]->GetComponent<RigidBody>();
+    auto* other = built.opponentCars[1]->GetComponent<RigidBody>();
+    auto* otherTracker = built.opponentCars[1]->GetComponent<WaypointProgressTracker>();
+    ASSERT_NE(otherTracker, nullptr);
+    struct Case {
+        float otherAhead, otherLateral;
+        bool slows;
+    };
+    for (const Case c : {Case{6.f, 0.f, true}, Case{6.f, 1.5f, true}, Case{6.f, 3.5f, false}, Case{40.f, 0.f, false}}) {
+        SCOPED_TRACE(testing::Message() << "the other car " << c.otherAhead << " m ahead, " << c.otherLateral << " m across");
+        const float selfS = 100.f;
+        // Two steps standing there: the first one's speeds come from the jump to the place.
+        for (int step = 0; step < 2; ++step) {
+            self->SetPosition(route.GetPlacement(selfS, 0.f) + Vec3(0.f, 0.4f, 0.f));
+            other->SetPosition(route.GetPlacement(selfS + c.otherAhead, c.otherLateral) + Vec3(0.f, 0.4f, 0.f));
+            for (RigidBody* body : {self, other}) body->SetVelocity(Vec3(0.f));
+            tracker->progressDistance = selfS;
+            otherTracker->progressDistance = selfS + c.otherAhead;
+            run.Step();
+        }
+        if (c.slows) {
+            EXPECT_NEAR(tracker->LookAhead(), tracker->minimumLookAhead, 0.01f);
+        } else {
+            EXPECT_GT(tracker->LookAhead(), tracker->minimumLookAhead + 5.f);
         }
     }
 }
