@@ -11,6 +11,7 @@
 #include "platform/core/Paths.h"
 #include "platform/core/Random.h"
 #include "platform/core/Settings.h"
+#include "platform/physics/Physics.h"
 #include "platform/render/Screen.h"
 #include "scenes/SceneList.h"
 #include "scenes/TrackSceneRace.h"
@@ -26,7 +27,8 @@ using namespace wl;
 
 namespace {
 
-// One race set up to its start and given up there; a batch race's data folder is scratch.
+// One race set up to its start and given up there; a batch race's data folder is
+// scratch and its shapes are built on its own thread.
 void StartRace(const std::filesystem::path& data, bool scratch)
 {
     EngineScope engine;
@@ -39,6 +41,7 @@ void StartRace(const std::filesystem::path& data, bool scratch)
     VolumeOptions::Apply();
     AudioBackend::Install(std::make_unique<SilentAudioBackend>(false));
     Screen::SetSeen(false);
+    if (scratch) Physics::SetShapeBuildThreads(1);  // as a batch's races
     Random::InitState(1);
     RegisterAllScenes();
     RaceSetup setup;

@@ -8,6 +8,7 @@
 #include "platform/core/Paths.h"
 #include "platform/core/Random.h"
 #include "platform/core/Settings.h"
+#include "platform/physics/Physics.h"
 #include "platform/render/Screen.h"
 #include "samples/DriverProfile.h"
 #include "scenes/SceneList.h"
@@ -160,6 +161,7 @@ std::string RunOne(const RaceSetup& setup, const std::filesystem::path& assets, 
     VolumeOptions::Apply();
     AudioBackend::Install(std::make_unique<SilentAudioBackend>(false));  // nobody listens
     Screen::SetSeen(false);                                              // nor watches
+    Physics::SetShapeBuildThreads(1);  // the other cores run races of their own
     Random::InitState(setup.seed.value_or(0));
     RegisterAllScenes();
     try {

@@ -18,6 +18,7 @@ namespace {
 struct Settings {
     std::array<uint32_t, 32> ignored{};  // bit j of row i: layers i and j pass through each other
     bool queriesHitTriggers = true;
+    unsigned shapeBuildThreads = 0;  // 0: the default
 };
 
 Settings& S() { return Engine::Current().Get<Settings>(); }
@@ -73,6 +74,8 @@ bool Physics::GetIgnoreLayerCollision(int layer1, int layer2)
 
 bool Physics::queriesHitTriggers() { return S().queriesHitTriggers; }
 void Physics::SetQueriesHitTriggers(bool value) { S().queriesHitTriggers = value; }
+unsigned Physics::shapeBuildThreads() { return S().shapeBuildThreads; }
+void Physics::SetShapeBuildThreads(unsigned most) { S().shapeBuildThreads = most; }
 bool Physics::HitsTriggers(QueryTriggerInteraction triggers)
 {
     switch (triggers) {

@@ -30,6 +30,11 @@ public:
     // Whether queries report triggers when they say QueryTriggerInteraction::UseGlobal.
     static bool queriesHitTriggers();
     static void SetQueriesHitTriggers(bool value);
+    // At most how many threads a world builds its triangle meshes' shapes on at its
+    // first step (a track's surfaces: most of a race's start-up). 0, the default: one
+    // per core, up to 8. A batch running a race on every core already sets 1.
+    static unsigned shapeBuildThreads();
+    static void SetShapeBuildThreads(unsigned most);
 
     // The first collider along a ray from origin (direction need not be unit length).
     // A collider the origin lies inside is not hit.

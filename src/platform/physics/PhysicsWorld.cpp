@@ -6,6 +6,7 @@
 #include "platform/physics/BuiltShape.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/MeshCollider.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsStepListener.h"
 #include "platform/physics/PhysicsWorldImpl.h"
 #include "platform/physics/RigidBody.h"
@@ -337,10 +338,10 @@ void PhysicsWorld::Refresh()
         if (c->object_) m.watched.push_back({&c->transform(), ~uint64_t{0}, c});
 }
 
-// Builds the shapes of the colliders that need one. The big triangle meshes (a
+// Builds the shapes of the colliders that need one. The static triangle meshes (a
 // track's pieces: their grids and inner edges are most of a race's start-up) are
-// built side by side; each shape comes from its own collider alone, so the shapes
-// are the same whichever thread makes them.
+// built side by side when there are enough triangles in all; each shape comes from
+// its own collider alone, so the shapes are the same whichever thread makes them.
 void PhysicsWorld::Impl::BuildShapes(const std::vector<Collider*>& colliders)
 {
     struct Job {
@@ -355,7 +356,7 @@ void PhysicsWorld::Impl::BuildShapes(const std::vector<Collider*>& colliders)
         const Job job{c, c->transform().lossyScale(), c->inCompound_ && !c->attached_->isKinematic_};
         const auto* mesh = dynamic_cast<const MeshCollider*>(c);
         const size_t triangles = mesh && !mesh->convex() && !job.dynamic ? mesh->indices().size() / 3 : 0;
-        if (triangles >= kTrianglesWorthAThread / 4) {
+        if (triangles > 0) {
             slow.push_back(job);
             slowTriangles += triangles;
         } else {
@@ -366,7 +367,8 @@ void PhysicsWorld::Impl::BuildShapes(const std::vector<Collider*>& colliders)
         j.collider->shape_ = j.collider->BuildShape(j.scale, j.dynamic);
         j.collider->shapeDirty_ = false;
     };
-    const unsigned builders = std::min<size_t>({std::max(1u, std::thread::hardware_concurrency()), kMostBuilders,
+    const unsigned most = Physics::shapeBuildThreads() > 0 ? Physics::shapeBuildThreads() : kMostBuilders;
+    const unsigned builders = std::min<size_t>({std::max(1u, std::thread::hardware_concurrency()), most,
                                                 slowTriangles / kTrianglesWorthAThread});
     if (builders > 1) {
         std::atomic<size_t> next{0};
