@@ -290,7 +290,8 @@ def report(careers, car_names, races, md_table, check):
         checks.append(check("career: never more than 5 races without a purchase", ok == n,
                             f"{ok} of {n} careers; longest " + ", ".join(map(str, longest))))
         completes = [f[2] for f in figs]
-        ok = sum(1 for c in completes if c is None or c >= 60)  # not complete at all: longer still
+        # not complete at all: longer still, once the career ran 60 races
+        ok = sum(1 for c, k in zip(completes, careers) if (c or len(k["log"])) >= 60)
         checks.append(check("career: catalogue complete after >= 60 races", ok == n,
                             f"{ok} of {n} careers: " + ", ".join(str(c or f"not after {races}") for c in completes)))
         unlocked = [f[3] for f in figs]
@@ -309,18 +310,26 @@ def plot(ax, careers, car_names):
         ax.scatter([e["race"] for e in buys], [e["credits"] for e in buys], s=8)
 
 
-def economy_lines(cat, md_table):
-    """The price list and each track's reward factors, with what a race paid on average."""
+def economy_lines(cat, md_table, check, results=(), track_ids=None):
+    """The price list and each track's reward factors, with what a race paid the average
+    driver there (all cars, unfinished races included; `track_ids`: track name -> id of
+    the results); its lines and its target check."""
     eco = cat.economy
     lines = ["## Economy", "",
              "Prices, unlock rules and each track's reward factors (content/economy.json; stage prices: content/cars.json). "
              "A finished race pays time left x the first factor + health x the second + opponents destroyed x the third; "
              "an unfinished race pays nothing.", ""]
+    track_ids = track_ids or {}
+    pay = {}
     rows = []
-    for t in eco["tracks"]:
+    for i, t in enumerate(eco["tracks"]):
         f = t.get("reward", {"timeCredits": 200, "healthCredits": 100, "opponentsCredits": 1000})
-        rows.append([t["name"], t["price"], f["timeCredits"], f["healthCredits"], f["opponentsCredits"]])
-    lines.append(md_table(["track", "price", "per second left", "per health point", "per opponent destroyed"], rows))
+        rs = [r["reward"] for r in results if r["driver"] == "average" and r["track"] == track_ids.get(t["name"], i + 1)]
+        pay[t["name"]] = sum(rs) / len(rs) if rs else None
+        rows.append([t["name"], t["price"], f["timeCredits"], f["healthCredits"], f["opponentsCredits"],
+                     "" if pay[t["name"]] is None else f"{pay[t['name']]:.0f}"])
+    lines.append(md_table(["track", "price", "per second left", "per health point", "per opponent destroyed",
+                           "average's mean reward"], rows))
     lines.append("")
     ids = {name: i for i, name in cat.names.items()}
     rows = []
@@ -332,4 +341,11 @@ def economy_lines(cat, md_table):
     total = sum(c["price"] for c in eco["cars"]) + sum(t["price"] for t in eco["tracks"]) + \
         sum(sum(v) for v in cat.stage_costs.values())
     lines += ["", f"The whole catalogue costs {total} credits.", ""]
-    return lines
+
+    checks = []
+    paid = sorted(((t["price"], pay[t["name"]], t["name"]) for t in eco["tracks"] if pay[t["name"]] is not None))
+    if len(paid) > 1:
+        ok = all(a[1] < b[1] for a, b in zip(paid, paid[1:]) if a[0] < b[0])
+        checks.append(check("average: a dearer track pays more (mean reward)", ok,
+                            ", ".join(f"{name} {p:.0f}" for _, p, name in paid)))
+    return lines, checks
