@@ -92,7 +92,7 @@ INSERT INTO users (Id, Credits) VALUES (1, 0);
 --   6  Nightfang      locked
 INSERT INTO cars (Id, Name, Cost, Bought) VALUES
     (1, 'Rustler',          0, 1),
-    (2, 'Hornet',       12000, 0),
+    (2, 'Hornet',       12500, 0),
     (3, 'Juggernaut',   14000, 0),
     (4, 'Ironclad GT',  22500, 2),
     (5, 'Viper Strike', 25000, 2),
@@ -106,7 +106,7 @@ INSERT INTO cars (Id, Name, Cost, Bought) VALUES
 --   4  Scrapyard Sprint  no      tight turns between wreck stacks
 INSERT INTO tracks (Id, Name, Bought, Cost) VALUES
     (1, 'Dockyard Loop',    1,     0),
-    (2, 'Quarry Run',       0, 11000),
+    (2, 'Quarry Run',       0, 12000),
     (3, 'Neon Overpass',    0, 20000),
     (4, 'Scrapyard Sprint', 0, 24000);
 
