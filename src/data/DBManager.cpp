@@ -416,17 +416,23 @@ void DBManager::BorrarPuntosExtra()
         return ids;
     });
     const size_t keep = static_cast<size_t>(std::max(rankingLimit, 0));
+    std::vector<int32_t> extra;
     for (int32_t trackId : trackIds) {
         auto list = ObtenerRanking(trackId);
         // Least time first; among equal times the older result stays first.
         std::stable_sort(list.begin(), list.end(),
                          [](const Results& a, const Results& b) { return a.TimeRemaining < b.TimeRemaining; });
-        if (list.size() <= keep) continue;
-        const size_t extra = list.size() - keep;
-        for (size_t i = 0; i < extra; ++i) {
-            Run([&] { NewCommand("delete from results where Id = " + Quoted(list[i].Id)).exec(); });
-        }
+        for (size_t i = 0; i + keep < list.size(); ++i) extra.push_back(list[i].Id);
     }
+    if (extra.empty()) return;
+    // One transaction: one commit, and one flush to the disk, for the whole trim
+    // rather than one per row. Cut short, it is all undone and done again next start.
+    Run([&] {
+        SQLite::Transaction transaction(db_.database(), SQLite::TransactionBehavior::IMMEDIATE);
+        for (int32_t id : extra) NewCommand("delete from results where Id = " + Quoted(id)).exec();
+        db_.DropCommand();
+        transaction.commit();
+    });
 }
 
 void DBManager::InsertarPuntos(const std::string& n, int32_t s)

@@ -159,9 +159,12 @@ TEST_F(ResultsStore, TrimKeepsTheBestOfEachTrack)
     // One delete statement per removed row, with the id in double quotes.
     const std::string deleteOlder = "delete from results where Id = \"" + std::to_string(olderTied) + "\"";
     EXPECT_TRUE(statements.Saw(deleteOlder));
-    int deletes = 0;
-    for (const auto& s : statements.Game()) deletes += s.rfind("delete from results where Id = \"", 0) == 0;
-    EXPECT_EQ(deletes, 4);
+    // ...all in one transaction: one commit for the trim.
+    std::vector<std::string> trim;
+    for (const auto& s : statements.Game())
+        if (s.rfind("delete from results", 0) == 0 || s == "BEGIN IMMEDIATE" || s == "COMMIT")
+            trim.push_back(s.rfind("delete", 0) == 0 ? "delete" : s);
+    EXPECT_EQ(trim, (std::vector<std::string>{"BEGIN IMMEDIATE", "delete", "delete", "delete", "delete", "COMMIT"}));
     EXPECT_FALSE(db->connectionOpen());
 }
 
