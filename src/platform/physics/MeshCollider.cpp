@@ -16,7 +16,9 @@ namespace wl {
 
 namespace {
 
-constexpr size_t kSurfacesKept = 64;  // distinct triangle sets remembered at most
+// Distinct triangle sets remembered at most: a track comes in a hundred or so pieces,
+// and a batch that mixes every track must not forget one track while racing another.
+constexpr size_t kSurfacesKept = 1024;
 
 template <class T>
 bool SameBytes(const std::vector<T>& a, const std::vector<T>& b)
