@@ -65,9 +65,9 @@ float RouteLine::Wrap(float distance) const
     return math::Clamp(distance, 0.f, len);
 }
 
-float RouteLine::FollowProgress(float progress, Vec3 point, float window) const
+float RouteLine::FollowProgress(float progress, Vec3 point, float window, float hint) const
 {
-    const float found = ClosestDistance(point, progress, window);
+    const float found = ClosestDistance(point, progress, window, hint);
     if (!closed_) return found;
     const float len = length();
     float delta = found - Wrap(progress);
@@ -185,7 +185,7 @@ inline void RouteLine::Consider(const Segment& s, size_t i, Vec3 point, Nearest&
     }
 }
 
-float RouteLine::ClosestDistance(Vec3 point, float around, float window) const
+float RouteLine::ClosestDistance(Vec3 point, float around, float window, float hint) const
 {
     if (points_.size() < 2) return 0.f;
     const float len = length();
@@ -248,6 +248,11 @@ float RouteLine::ClosestDistance(Vec3 point, float around, float window) const
     };
     const size_t seed = SegmentAt(Wrap(around));
     Consider(segments_[seed], seed, point, best);
+    if (std::isfinite(hint)) {  // a second seed, when it lies in the walked window
+        const int at = static_cast<int>(SegmentAt(Wrap(hint)));
+        if ((at >= first && at < end) || (at + count >= first && at + count < end))
+            Consider(segments_[static_cast<size_t>(at)], static_cast<size_t>(at), point, best);
+    }
     best = Nearest{std::nextafter(best.d2, INFINITY)};
     walk(true);
     if (best.segment == SIZE_MAX) {  // `around` lay outside the walked window after all

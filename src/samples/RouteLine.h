@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/core/Math.h"
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -40,10 +41,12 @@ public:
     float ClosestDistance(Vec3 point) const;
     // The same, looking only within `window` m before and after `around` (so a
     // car's progress does not jump to a nearby part of the route).
-    float ClosestDistance(Vec3 point, float around, float window) const;
+    // `hint`, a distance near the answer (a NaN for none), only speeds the search up:
+    // the answer is the same with any hint.
+    float ClosestDistance(Vec3 point, float around, float window, float hint = NAN) const;
     // A car's progress (m, counting on past the start of a circuit lap after lap)
     // brought up to its position now, searched within `window` m of the last one.
-    float FollowProgress(float progress, Vec3 point, float window) const;
+    float FollowProgress(float progress, Vec3 point, float window, float hint = NAN) const;
     // Sideways offset of a point from the line at its closest distance (m, + right).
     float LateralOffset(Vec3 point, float distance) const;
 

@@ -102,10 +102,13 @@ float WaypointProgressTracker::RivalOffset() const
 bool WaypointProgressTracker::ObstacleOn(float line, float from, float to) const
 {
     const Vec3 here = transform().position();
-    for (const Transform* o : obstacles) {
-        const Vec3 there = o->position();
+    obstacleHints_.resize(obstacles.size(), NAN);
+    for (size_t i = 0; i < obstacles.size(); ++i) {
+        const Vec3 there = obstacles[i]->position();
         if (glm::distance(there, here) > to - from + 10.f) continue;
-        const float s = circuit->FollowProgress(0.5f * (from + to), there, 0.5f * (to - from) + 5.f);
+        // Where it was found last time speeds the search up (obstacles mostly stay put).
+        const float s = circuit->FollowProgress(0.5f * (from + to), there, 0.5f * (to - from) + 5.f, obstacleHints_[i]);
+        obstacleHints_[i] = s;
         if (s < from || s > to) continue;
         if (std::fabs(circuit->LateralOffset(there, s) - line) < passingGap) return true;
     }
@@ -145,8 +148,10 @@ float WaypointProgressTracker::PastTraffic(float wanted)
             if (ahead > 0.5f * length) ahead -= length;
             if (ahead < -0.5f * length) ahead += length;
             s = progressDistance + ahead;
-        } else {
-            s = circuit->FollowProgress(progressDistance + trafficRange * 0.5f, there, trafficRange);
+        } else {  // a wreck: where it was found last time speeds the search up
+            trafficHints_.resize(traffic.size(), NAN);
+            s = circuit->FollowProgress(progressDistance + trafficRange * 0.5f, there, trafficRange, trafficHints_[i]);
+            trafficHints_[i] = s;
         }
         const float along = s - progressDistance;
         // Alongside (its nose level with this car's middle or ahead) up to the range ahead.

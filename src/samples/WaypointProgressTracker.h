@@ -80,6 +80,10 @@ private:
     float Lateral();
     // The trackers of the cars in `traffic` (same order), while they track.
     std::vector<Ref<WaypointProgressTracker>> trafficTrackers_;
+    // Where each untracked car and each obstacle was last found along the route (m),
+    // to start the next search from.
+    std::vector<float> trafficHints_;
+    mutable std::vector<float> obstacleHints_;
 
     float followSpeed_ = INFINITY;  // m/s, the most it may drive for the car right ahead (last update)
     Vec3 lastPosition_{0.f};

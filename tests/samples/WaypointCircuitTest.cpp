@@ -164,8 +164,12 @@ TEST(WaypointCircuit, WindowedSearchMatchesLookingAtEverySegment)
                 }
                 covered += d[s0 + 1] - d[s0];
             }
-            ASSERT_NEAR(c.ClosestDistance(p, around, window), expected, 1e-3f)
-                << (closed ? "circuit" : "open route") << ", case " << n;
+            const float found = c.ClosestDistance(p, around, window);
+            ASSERT_NEAR(found, expected, 1e-3f) << (closed ? "circuit" : "open route") << ", case " << n;
+            // A hint only speeds the search: the answer to the last bit is the same.
+            for (const float hint : {found, expected, u(rng) * c.length(), around + window * 3.f})
+                ASSERT_EQ(c.ClosestDistance(p, around, window, hint), found)
+                    << (closed ? "circuit" : "open route") << ", case " << n << ", hint " << hint;
         }
     }
 }

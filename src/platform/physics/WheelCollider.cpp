@@ -298,7 +298,11 @@ void WheelCollider::Grip(RigidBody& owner, Quat bodyRotation, float dt, float wh
     // Tyre frame on the ground.
     const Vec3 n = hit_.normal;
     const Quat wheelRotation = bodyRotation * localRotation_;
-    const Vec3 heading = wheelRotation * (math::AngleAxis(steerAngle, math::Up) * math::Forward);
+    if (steerAngle != steeredFor_) {  // the steering holds for several steps; its sine and cosine with it
+        steered_ = math::AngleAxis(steerAngle, math::Up) * math::Forward;
+        steeredFor_ = steerAngle;
+    }
+    const Vec3 heading = wheelRotation * steered_;
     Vec3 forward = math::Normalized(heading - n * glm::dot(heading, n));
     if (forward == Vec3(0.f)) forward = math::Normalized(glm::cross(wheelRotation * math::Right, n));
     c.forward = forward;

@@ -6,6 +6,7 @@
 #include "platform/physics/WheelHit.h"
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <utility>
 
@@ -123,6 +124,8 @@ private:
 
     float angularVelocity_ = 0.f;  // rad/s
     float spinAngle_ = 0.f;        // rad
+    float steeredFor_ = NAN;       // the steerAngle steered_ was worked out for
+    Vec3 steered_{0.f, 0.f, 1.f};  // forward turned by steerAngle about up, in the wheel's frame
     float compression_ = 0.f;      // m, 0 fully extended
     bool grounded_ = false;
     WheelHit hit_;
