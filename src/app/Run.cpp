@@ -15,6 +15,7 @@
 #include "platform/core/Settings.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
+#include "platform/physics/Physics.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
 #include "platform/render/Window.h"
@@ -311,6 +312,7 @@ int Run(const CommandLine& options)
     if (!options.dataDir.empty()) Paths::SetPersistentDataPath(std::filesystem::absolute(options.dataDir));
     const auto dataDir = Paths::persistentDataPath();
     if (!PrepareDataFolder(dataDir)) return 1;
+    Physics::KeepEdgesIn(dataDir);  // a track's meshes start up faster from the second race on
 
     Log::Options log;
     log.file = options.logFile.empty() ? dataDir / "wreckline.log" : std::filesystem::absolute(options.logFile);

@@ -3,6 +3,7 @@
 #include "platform/core/Log.h"
 #include "platform/physics/BuiltShape.h"
 #include "platform/physics/BulletConvert.h"
+#include "platform/physics/EdgeCache.h"
 #include "platform/physics/TriangleMeshShape.h"
 
 #include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
@@ -60,10 +61,16 @@ std::shared_ptr<const TriangleSurface> SurfaceOf(std::vector<float> vertices, st
     surface->mesh->setPremadeAabb(lo, hi);
     surface->grid = std::make_shared<const TriangleGrid>(surface->vertices.data(), surface->indices.data(), triangleCount);
     surface->tree = std::make_shared<SharedTree>();
-    // Which edges neighbouring triangles share, worked out on a shape of its own.
+    // Which edges neighbouring triangles share: from the data folder's copy, else
+    // worked out on a shape of its own (and kept there for the next run).
     surface->edges = std::make_unique<btTriangleInfoMap>();
-    TriangleMeshShape probe(surface->mesh.get(), surface->grid, surface->tree);
-    btGenerateInternalEdgeInfo(&probe, surface->edges.get());
+    EdgeCache* cache = EdgeCache::current();
+    const uint64_t key = cache ? EdgeCache::Key(surface->vertices, surface->indices, *surface->edges) : 0;
+    if (!cache || !cache->Find(key, *surface->edges)) {
+        TriangleMeshShape probe(surface->mesh.get(), surface->grid, surface->tree);
+        btGenerateInternalEdgeInfo(&probe, surface->edges.get());
+        if (cache) cache->Remember(key, *surface->edges);
+    }
 
     std::lock_guard lock(mutex);
     vertices = surface->vertices;  // another thread may have made the same meanwhile

@@ -19,6 +19,7 @@ struct Settings {
     std::array<uint32_t, 32> ignored{};  // bit j of row i: layers i and j pass through each other
     bool queriesHitTriggers = true;
     unsigned shapeBuildThreads = 0;  // 0: the default
+    std::filesystem::path edgeFolder;
 };
 
 Settings& S() { return Engine::Current().Get<Settings>(); }
@@ -76,6 +77,8 @@ bool Physics::queriesHitTriggers() { return S().queriesHitTriggers; }
 void Physics::SetQueriesHitTriggers(bool value) { S().queriesHitTriggers = value; }
 unsigned Physics::shapeBuildThreads() { return S().shapeBuildThreads; }
 void Physics::SetShapeBuildThreads(unsigned most) { S().shapeBuildThreads = most; }
+std::filesystem::path Physics::edgeFolder() { return S().edgeFolder; }
+void Physics::KeepEdgesIn(const std::filesystem::path& folder) { S().edgeFolder = folder; }
 bool Physics::HitsTriggers(QueryTriggerInteraction triggers)
 {
     switch (triggers) {

@@ -2,6 +2,7 @@
 #include "platform/core/Math.h"
 #include "platform/physics/RaycastHit.h"
 
+#include <filesystem>
 #include <limits>
 #include <vector>
 
@@ -35,6 +36,10 @@ public:
     // per core, up to 8. A batch running a race on every core already sets 1.
     static unsigned shapeBuildThreads();
     static void SetShapeBuildThreads(unsigned most);
+    // A folder where triangle meshes' inner edges are kept between runs, so the next
+    // run reads them instead of working them out (empty, the default: not kept).
+    static std::filesystem::path edgeFolder();
+    static void KeepEdgesIn(const std::filesystem::path& folder);
 
     // The first collider along a ray from origin (direction need not be unit length).
     // A collider the origin lies inside is not hit.

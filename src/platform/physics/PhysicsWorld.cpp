@@ -5,6 +5,7 @@
 #include "platform/core/Scene.h"
 #include "platform/physics/BuiltShape.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/EdgeCache.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsStepListener.h"
@@ -363,9 +364,14 @@ void PhysicsWorld::Impl::BuildShapes(const std::vector<Collider*>& colliders)
             quick.push_back(job);
         }
     }
-    auto build = [](const Job& j) {
+    // Triangle meshes read their inner edges from the copy kept between runs, if any.
+    const std::filesystem::path edgeFolder = slow.empty() ? std::filesystem::path() : Physics::edgeFolder();
+    EdgeCache* edges = edgeFolder.empty() ? nullptr : &EdgeCache::Of(edgeFolder);
+    auto build = [edges](const Job& j) {
+        EdgeCache::SetCurrent(edges);
         j.collider->shape_ = j.collider->BuildShape(j.scale, j.dynamic);
         j.collider->shapeDirty_ = false;
+        EdgeCache::SetCurrent(nullptr);
     };
     const unsigned most = Physics::shapeBuildThreads() > 0 ? Physics::shapeBuildThreads() : kMostBuilders;
     const unsigned builders = std::min<size_t>({std::max(1u, std::thread::hardware_concurrency()), most,
@@ -383,6 +389,7 @@ void PhysicsWorld::Impl::BuildShapes(const std::vector<Collider*>& colliders)
         for (const Job& j : slow) build(j);
     }
     for (const Job& j : quick) build(j);
+    if (edges) edges->Save();
 }
 
 void PhysicsWorld::Impl::RemoveStandalone(Collider& c)
