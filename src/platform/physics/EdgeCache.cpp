@@ -144,6 +144,13 @@ bool EdgeCache::Find(uint64_t key, btTriangleInfoMap& edges)
     return true;
 }
 
+bool EdgeCache::Holds()
+{
+    std::lock_guard lock(mutex_);
+    Load();
+    return !meshes_.empty();
+}
+
 void EdgeCache::Remember(uint64_t key, const btTriangleInfoMap& edges)
 {
     std::vector<Info> infos(static_cast<size_t>(edges.size()));

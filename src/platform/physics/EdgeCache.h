@@ -34,6 +34,8 @@ public:
     void Remember(uint64_t key, const btTriangleInfoMap& edges);
     // Writes the file when something was added since it was read.
     void Save();
+    // Whether it holds any mesh's edges (read from the file or kept since).
+    bool Holds();
 
     // The file within a data folder.
     static std::filesystem::path FileIn(const std::filesystem::path& dataFolder);

@@ -373,7 +373,11 @@ void PhysicsWorld::Impl::BuildShapes(const std::vector<Collider*>& colliders)
         j.collider->shapeDirty_ = false;
         EdgeCache::SetCurrent(nullptr);
     };
-    const unsigned most = Physics::shapeBuildThreads() > 0 ? Physics::shapeBuildThreads() : kMostBuilders;
+    // Read from a kept copy, the edges cost little: helper threads would only wait for
+    // a core on a busy machine.
+    const unsigned most = edges && edges->Holds()            ? 1u
+                          : Physics::shapeBuildThreads() > 0 ? Physics::shapeBuildThreads()
+                                                             : kMostBuilders;
     const unsigned builders = std::min<size_t>({std::max(1u, std::thread::hardware_concurrency()), most,
                                                 slowTriangles / kTrianglesWorthAThread});
     if (builders > 1) {
