@@ -2,6 +2,7 @@
 #include "platform/core/Component.h"
 #include "samples/RouteLine.h"
 
+#include <memory>
 #include <vector>
 
 namespace wl {
@@ -17,13 +18,14 @@ public:
     // Sight lines: for every distance, how far ahead (m, up to maxAhead) the straight
     // line from the route point to the route point that far ahead stays within
     // `clearance` m (seen from above) of the route in between. Long on straights,
-    // short before corners. Computed once, then read by SightLine.
+    // short before corners. Computed once, then read by SightLine; the races of a
+    // process share the lines of the same route.
     void ComputeSightLines(float clearance, float maxAhead);
     float SightLine(float distance) const;  // m; maxAhead until computed
-    bool hasSightLines() const { return !sightLines_.empty(); }
+    bool hasSightLines() const { return sightLines_ != nullptr; }
 
 private:
-    std::vector<float> sightLines_;  // m, one per metre of route
+    std::shared_ptr<const std::vector<float>> sightLines_;  // m, one per metre of route
     float sightMaxAhead_ = 100.f;    // m
 };
 
