@@ -37,15 +37,15 @@ TEST(CarDefinition, ShippedCarsLoadInGarageOrderWithThreeAlternativesOfEachPart)
         EXPECT_LT(wheels[2].z, 0.f);
         EXPECT_FLOAT_EQ(car.body.shape.wheelRadius, car.wheels.radius);
     }
-    // The first car, the free starter: its own torque curve, peaking at 50 km/h, easing
-    // off through a key with its slope given and topping out at 136 km/h.
+    // The first car, the free starter: its own torque curve, peaking at 45 km/h, easing
+    // off through keys with their slopes given and topping out at 136 km/h.
     const auto& keys = cars[0].player.motorTorque.keys();
-    ASSERT_EQ(keys.size(), 4u);
-    EXPECT_FLOAT_EQ(keys[1].time, 50.f);
-    EXPECT_FLOAT_EQ(keys[1].value, 340.f);
-    EXPECT_FLOAT_EQ(keys[2].inTangent, -3.011f);
-    EXPECT_FLOAT_EQ(keys[2].outTangent, -3.011f);
-    EXPECT_FLOAT_EQ(keys[3].time, 136.f);
+    ASSERT_EQ(keys.size(), 5u);
+    EXPECT_FLOAT_EQ(keys[1].time, 45.f);
+    EXPECT_FLOAT_EQ(keys[1].value, 370.f);
+    EXPECT_FLOAT_EQ(keys[2].inTangent, -3.264f);
+    EXPECT_FLOAT_EQ(keys[2].outTangent, -3.264f);
+    EXPECT_FLOAT_EQ(keys.back().time, 136.f);
 }
 
 // The cars table rows (Id, Name) of the shipped database source, in Id order.
