@@ -206,7 +206,7 @@ float PlayerAutopilot::SteerAfterLag(float angle, float lock, float share, float
     return angle;
 }
 
-const Transform* PlayerAutopilot::RamTarget(const Transform& car) const
+const Transform* PlayerAutopilot::RamTarget(const Transform& car, float progress) const
 {
     const Transform* best = nullptr;
     float bestDistance = profile.ramRange;
@@ -217,6 +217,13 @@ const Transform* PlayerAutopilot::RamTarget(const Transform& car) const
         const float distance = glm::length(local);
         // Ahead, within a cone it can steer into.
         if (local.z <= 0.f || std::fabs(local.x) > local.z * 1.2f || distance >= bestDistance) continue;
+        // And ahead in the race: a car turned round after a crash does not chase one
+        // back down the road.
+        if (circuit && !circuit->empty()) {
+            float along = circuit->ClosestDistance(o->position(), progress, profile.ramRange + 5.f) - circuit->Wrap(progress);
+            if (circuit->closed() && along < -circuit->length() * 0.5f) along += circuit->length();
+            if (along <= 0.f) continue;
+        }
         best = o;
         bestDistance = distance;
     }
@@ -267,7 +274,7 @@ void PlayerAutopilot::Drive(float dt)
     // Steering: pure pursuit of a point on the planned line ahead.
     const float lookAhead = lookAheadBase + lookAheadTime * std::max(speed, 0.f);
     const float aimAt = seenProgress + lookAhead;
-    const Transform* ram = profile.rams ? RamTarget(car) : nullptr;
+    const Transform* ram = profile.rams ? RamTarget(car, progress_) : nullptr;
     const Vec3 aim = ram ? ram->position() : circuit->GetPlacement(aimAt, PlannedOffset(aimAt));
     const Vec3 local = glm::inverse(seenHeading) * (aim - seenFrom);
     const float alpha = std::atan2(local.x, local.z);

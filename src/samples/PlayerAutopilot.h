@@ -51,6 +51,9 @@ public:
     // Sideways line it aims for at a distance along the route (m, + right).
     float PlannedOffset(float distance) const;
     float progress() const { return progress_; }  // m along the route
+    // The nearest opponent to ram for a car at a progress along the route: within
+    // the profile's range, in front of the car and ahead of it on the route; or null.
+    const Transform* RamTarget(const Transform& car, float progress) const;
 
 private:
     enum ButtonIndex { Throttle, Brake, Left, Right, Boost, Handbrake, ButtonCount };
@@ -67,8 +70,6 @@ private:
     float SteerError(float lock) const;
     // Steer angle (degrees) the wheels will have once the changes asked for so far have landed.
     float SteerAfterLag(float angle, float lock, float share, float dt) const;
-    // The nearest opponent to ram within range ahead, or null.
-    const Transform* RamTarget(const Transform& car) const;
 
     SpeedPlan speedPlan_;
     struct Avoid {

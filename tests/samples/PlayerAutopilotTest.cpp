@@ -1,5 +1,6 @@
 // The player's autopilot on real race scenes: it drives only through the driving
-// buttons, steers round what lies on its line, and without it the car stays put.
+// buttons, steers round what lies on its line, rams only cars ahead of it in the
+// race, and without it the car stays put.
 #include "scenes/RaceEnvironment.h"
 
 #include "flags/StaticVars.h"
@@ -8,6 +9,7 @@
 #include "platform/input/Input.h"
 #include "platform/ui/UISystem.h"
 #include "race/CarSpawn.h"
+#include "platform/physics/RigidBody.h"
 #include "samples/PlayerAutopilot.h"
 #include "samples/WaypointCircuit.h"
 #include "scenes/TrackScene.h"
@@ -47,10 +49,10 @@ struct Race {
     TrackScene built;
     WheelVehicle* car = nullptr;
 
-    Race(const TrackDefinition& track, bool autopilot)
+    Race(const TrackDefinition& track, bool autopilot, int opponents = 0)
     {
         TrackSceneOptions options;
-        options.opponents = 0;
+        options.opponents = opponents;
         options.autopilot = autopilot;
         built = BuildTrackScene(run.scene(), track, options);
         run.Step();
@@ -109,6 +111,37 @@ TEST(PlayerAutopilot, SteersRoundAnObstacleOnItsLineAndFinishesUnhurt)
     EXPECT_EQ(race.car->health, 100);
     // Box from -0.5 to 1.5 m; the car (about 1.9 m wide) passes clear on its left.
     EXPECT_LT(offsetPassing, -0.5f - 1.f);
+}
+
+TEST(PlayerAutopilot, ARammerGoesOnlyForACarAheadOfItInTheRace)
+{
+    // In front of its nose within range, and ahead on the route: a car turned round
+    // after a crash does not chase one back down the road.
+    test::RaceEnvironment env;
+    TrackDefinition withAGrid = StraightWithABox();
+    withAGrid.grid = {{60.f, 3.f}};
+    Race race(withAGrid, true, 1);
+    ASSERT_EQ(race.built.opponentCars.size(), 1u);
+    PlayerAutopilot& autopilot = *race.built.autopilot;
+    autopilot.profile = DriverProfile::Rammer();
+    const WaypointCircuit& route = *race.built.circuit;
+    auto* opponent = race.built.opponentCars[0]->GetComponent<RigidBody>();
+    auto* player = race.car->GetComponent<RigidBody>();
+    struct Case {
+        float opponentS;
+        bool turnedRound;
+        bool rammed;
+    };
+    const float s = 100.f;
+    for (const Case c : {Case{110.f, false, true}, Case{90.f, false, false}, Case{140.f, false, false},
+                         Case{90.f, true, false}, Case{110.f, true, false}}) {
+        SCOPED_TRACE(testing::Message() << "opponent at " << c.opponentS << " m, player turned round " << c.turnedRound);
+        player->SetPosition(route.GetPlacement(s, 0.f) + Vec3(0.f, 0.4f, 0.f));
+        player->SetRotation(math::LookRotation(Vec3(0.f, 0.f, c.turnedRound ? -1.f : 1.f)));
+        opponent->SetPosition(route.GetPlacement(c.opponentS, 0.f) + Vec3(0.f, 0.4f, 0.f));
+        const Transform* target = autopilot.RamTarget(race.car->transform(), s);
+        EXPECT_EQ(target != nullptr, c.rammed);
+    }
 }
 
 }  // namespace
