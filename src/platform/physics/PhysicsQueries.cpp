@@ -254,7 +254,7 @@ bool PhysicsWorld::CastGroundRay(Vec3 from, Vec3 to, const RigidBody* ignore, in
     const Impl& m = *impl_;
     if (m.groundGathered && glm::all(glm::greaterThanEqual(glm::min(from, to), m.groundLo)) &&
         glm::all(glm::lessThanEqual(glm::max(from, to), m.groundHi)))
-        CastRayAmong(m.ground, from, to, ray);
+        CastRayAmong(m.ground, m.groundMeshes, from, to, ray);
     else
         CastRay(*m.world, from, to, ray);
     if (!ray.collider) return false;
@@ -277,16 +277,20 @@ void PhysicsWorld::GatherGround(RigidBody& around, Vec3 lo, Vec3 hi)
         if (b->body_ && b->inBulletWorld_ && b->body_->getBroadphaseHandle()) bodies.push_back(b->body_->getBroadphaseHandle());
     m.ground.clear();
     AddWithin(bodies, lo, hi, m.ground);
+    m.groundMeshes.assign(m.ground.size(), nullptr);  // bodies: asked the general way
     RigidBody::StillAround& still = around.stillAround_;
     if (still.world != &m || still.version != m.stillVersion || glm::any(glm::lessThan(lo, still.lo)) ||
         glm::any(glm::greaterThan(hi, still.hi))) {
         still.lo = lo - Vec3(kStillMargin);
         still.hi = hi + Vec3(kStillMargin);
         CollectStill(*m.world, still.lo, still.hi, still.proxies);
+        still.worldMeshes.clear();
+        for (const btBroadphaseProxy* proxy : still.proxies) still.worldMeshes.push_back(WorldMeshOf(*proxy));
         still.world = &m;
         still.version = m.stillVersion;
     }
     m.ground.insert(m.ground.end(), still.proxies.begin(), still.proxies.end());
+    m.groundMeshes.insert(m.groundMeshes.end(), still.worldMeshes.begin(), still.worldMeshes.end());
     m.groundLo = lo;
     m.groundHi = hi;
     m.groundGathered = true;
@@ -296,6 +300,7 @@ void PhysicsWorld::ForgetGround()
 {
     impl_->groundGathered = false;
     impl_->ground.clear();
+    impl_->groundMeshes.clear();
 }
 
 }  // namespace wl

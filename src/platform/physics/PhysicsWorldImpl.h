@@ -12,6 +12,7 @@
 namespace wl {
 
 class PhysicsStepListener;
+class TriangleMeshShape;
 
 // Which pairs of Bullet objects may touch: not two parts of one body, not two triggers,
 // not two things that never move, not layers the matrix keeps apart.
@@ -99,6 +100,7 @@ struct PhysicsWorld::Impl {
     bool groundGathered = false;
     Vec3 groundLo{0.f}, groundHi{0.f};
     std::vector<const btBroadphaseProxy*> ground;
+    std::vector<TriangleMeshShape*> groundMeshes;  // WorldMeshOf each of ground (null for bodies)
     uint64_t hierarchySeen = ~uint64_t{0};  // Transform::hierarchyChanges() at the last look
     int64_t steps = 0;
     Vec3 gravity{0.f, -9.81f, 0.f};

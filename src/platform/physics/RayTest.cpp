@@ -70,6 +70,11 @@ struct SingleShape final : btCollisionWorld::RayResultCallback {
     btVector3 normal{0, 0, 0};
 };
 
+bool InWorldSpace(const btTransform& pose)
+{
+    return pose.getOrigin().isZero() && pose.getBasis() == btMatrix3x3::getIdentity();
+}
+
 struct Segment final : btBroadphaseRayCallback {
     Segment(const btVector3& a, const btVector3& b, RayVisitor& v) : from(a), to(b), visitor(v) {}
 
@@ -102,6 +107,17 @@ struct Segment final : btBroadphaseRayCallback {
         return true;
     }
 
+    // process() for an object whose shape is a triangle mesh laid out in world space.
+    void ProcessWorldMesh(const btBroadphaseProxy* proxy, TriangleMeshShape& mesh)
+    {
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (!visitor.Accept(*object)) return;
+        float fraction;
+        btVector3 normal;
+        if (!mesh.NearestHit(from, to, fraction, normal)) return;
+        visitor.Hit({fraction, math::Normalized(bt::ToVec(normal)), object, -1});
+    }
+
     void TestShape(const btCollisionObject& object, const btCollisionShape& shape, const btTransform& pose, int child)
     {
         float fraction;
@@ -110,7 +126,7 @@ struct Segment final : btBroadphaseRayCallback {
             if (!RayBox(static_cast<const btBoxShape&>(shape), pose, from, to, fraction, normal)) return;
         } else if (TriangleMeshShape* mesh = TriangleMeshShape::From(shape)) {
             // Track pieces are built in world space: their frame is the world's.
-            if (pose.getOrigin().isZero() && pose.getBasis() == btMatrix3x3::getIdentity()) {
+            if (InWorldSpace(pose)) {
                 if (!mesh->NearestHit(from, to, fraction, normal)) return;
             } else {
                 const btTransform inverse = pose.inverse();
@@ -166,13 +182,29 @@ void AddWithin(const std::vector<const btBroadphaseProxy*>& candidates, Vec3 lo,
         if (Intersect(static_cast<const btDbvtProxy*>(proxy)->leaf->volume, box)) out.push_back(proxy);
 }
 
-void CastRayAmong(const std::vector<const btBroadphaseProxy*>& nearby, Vec3 from, Vec3 to, RayVisitor& visitor)
+TriangleMeshShape* WorldMeshOf(const btBroadphaseProxy& entry)
+{
+    const auto* object = static_cast<const btCollisionObject*>(entry.m_clientObject);
+    const btCollisionShape* shape = object->getCollisionShape();
+    if (shape->isCompound()) return nullptr;
+    TriangleMeshShape* mesh = TriangleMeshShape::From(*shape);
+    return mesh && InWorldSpace(object->getWorldTransform()) ? mesh : nullptr;
+}
+
+void CastRayAmong(const std::vector<const btBroadphaseProxy*>& nearby, const std::vector<TriangleMeshShape*>& worldMeshes,
+                  Vec3 from, Vec3 to, RayVisitor& visitor)
 {
     // The broadphase's own test: its leaf's (padded) box against the segment's box.
     const btDbvtVolume box = btDbvtVolume::FromMM(bt::ToBt(glm::min(from, to)), bt::ToBt(glm::max(from, to)));
     Segment segment(bt::ToBt(from), bt::ToBt(to), visitor);
-    for (const btBroadphaseProxy* proxy : nearby)
-        if (Intersect(static_cast<const btDbvtProxy*>(proxy)->leaf->volume, box)) segment.process(proxy);
+    for (size_t i = 0; i < nearby.size(); ++i) {
+        const btBroadphaseProxy* proxy = nearby[i];
+        if (!Intersect(static_cast<const btDbvtProxy*>(proxy)->leaf->volume, box)) continue;
+        if (TriangleMeshShape* mesh = i < worldMeshes.size() ? worldMeshes[i] : nullptr)
+            segment.ProcessWorldMesh(proxy, *mesh);
+        else
+            segment.process(proxy);
+    }
 }
 
 void CastRay(btCollisionWorld& world, Vec3 from, Vec3 to, RayVisitor& visitor)

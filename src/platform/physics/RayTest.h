@@ -15,6 +15,7 @@ struct btBroadphaseProxy;
 namespace wl {
 
 class Collider;
+class TriangleMeshShape;
 
 struct RaySurfaceHit {
     float fraction;  // along the segment, 0..1
@@ -42,8 +43,13 @@ void CollectStill(btCollisionWorld& world, Vec3 lo, Vec3 hi, std::vector<const b
 // would find them.
 void AddWithin(const std::vector<const btBroadphaseProxy*>& candidates, Vec3 lo, Vec3 hi,
                std::vector<const btBroadphaseProxy*>& out);
+// The entry's triangle mesh when its object is one laid out in world space (a track
+// piece), whose grid a ray may ask directly; else null.
+TriangleMeshShape* WorldMeshOf(const btBroadphaseProxy& entry);
 // CastRay for a short segment among entries collected around it: visits the entries
-// the segment's own box search would meet, in their order in the list.
-void CastRayAmong(const std::vector<const btBroadphaseProxy*>& nearby, Vec3 from, Vec3 to, RayVisitor& visitor);
+// the segment's own box search would meet, in their order in the list. worldMeshes[i]
+// is WorldMeshOf(*nearby[i]) worked out ahead (null for every entry is also right).
+void CastRayAmong(const std::vector<const btBroadphaseProxy*>& nearby, const std::vector<TriangleMeshShape*>& worldMeshes,
+                  Vec3 from, Vec3 to, RayVisitor& visitor);
 
 }  // namespace wl

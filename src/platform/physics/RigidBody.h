@@ -15,6 +15,7 @@ namespace wl {
 
 class Collider;
 class PhysicsWorld;
+class TriangleMeshShape;
 class WheelCollider;
 
 // How AddForce and its relatives treat their vector.
@@ -164,6 +165,7 @@ private:
         uint64_t version = 0;
         Vec3 lo{0.f}, hi{-1.f};
         std::vector<const btBroadphaseProxy*> proxies;
+        std::vector<TriangleMeshShape*> worldMeshes;  // WorldMeshOf each of proxies
     } stillAround_;
     // What the wheels' sprung masses were last shared for (a new wheel set, mass or
     // centre of mass shares them again).
