@@ -7,6 +7,7 @@
 #include "platform/physics/EdgeCache.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Physics.h"
+#include "support/EdgeMaps.h"
 #include "support/TestSupport.h"
 
 #include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
@@ -40,20 +41,6 @@ struct Patch {
         return edges;
     }
 };
-
-void ExpectSameEdges(const btTriangleInfoMap& ours, const btTriangleInfoMap& bullets)
-{
-    ASSERT_EQ(ours.size(), bullets.size());
-    for (int i = 0; i < bullets.size(); ++i) {
-        const btTriangleInfo* mine = ours.find(bullets.getKeyAtIndex(i));
-        const btTriangleInfo& theirs = *bullets.getAtIndex(i);
-        ASSERT_TRUE(mine);
-        EXPECT_EQ(mine->m_flags, theirs.m_flags);
-        EXPECT_EQ(mine->m_edgeV0V1Angle, theirs.m_edgeV0V1Angle);
-        EXPECT_EQ(mine->m_edgeV1V2Angle, theirs.m_edgeV1V2Angle);
-        EXPECT_EQ(mine->m_edgeV2V0Angle, theirs.m_edgeV2V0Angle);
-    }
-}
 
 TEST(EdgeCache, ALaterRunReadsBackExactlyWhatWasWorkedOutAndNothingElse)
 {

@@ -35,6 +35,22 @@ protected:
         const Vec3 target = tracker->target->position();
         return built.circuit->LateralOffset(target, built.circuit->ClosestDistance(target, around, 40.f));
     }
+    // This car on the line at selfS, the other one `ahead` m on and `across` m to the side.
+    void Place(RigidBody& self, RigidBody& other, float selfS, float ahead, float across) const
+    {
+        self.SetPosition(built.circuit->GetPlacement(selfS, 0.f) + Vec3(0.f, 0.4f, 0.f));
+        other.SetPosition(built.circuit->GetPlacement(selfS + ahead, across) + Vec3(0.f, 0.4f, 0.f));
+    }
+    // The target 20 m on from selfS: on the line (side 0) or well off it to that side.
+    void ExpectTargetSide(float selfS, int side) const
+    {
+        const float lateral = TargetLateral(selfS + 20.f);
+        if (side == 0) {
+            EXPECT_LT(std::fabs(lateral), 0.3f);
+        } else {
+            EXPECT_GT(lateral * static_cast<float>(side), 2.f) << "the target is at " << lateral << " m";
+        }
+    }
 
     test::RaceEnvironment env;
     test::SceneRunner run{"Track2"};
@@ -72,7 +88,6 @@ TEST_F(Rival, AnOpponentsTargetGoesBesideACarInTheWayOnTheSideClearOfObstacles)
 {
     ASSERT_NO_FATAL_FAILURE(Build(2));
     tracker->aggression = 0.f;  // the player plays no part here
-    const WaypointCircuit& route = *built.circuit;
     auto* self = built.opponentCars[0]->GetComponent<RigidBody>();
     auto* other = built.opponentCars[1]->GetComponent<RigidBody>();
 
@@ -85,16 +100,10 @@ TEST_F(Rival, AnOpponentsTargetGoesBesideACarInTheWayOnTheSideClearOfObstacles)
                          Case{100.f, 40.f, 0.f, 0}, Case{100.f, -10.f, 0.f, 0}, Case{345.f, 8.f, -0.5f, -1}}) {
         SCOPED_TRACE(testing::Message() << "at " << c.selfS << " m, the other car " << c.otherAhead << " m ahead, "
                                         << c.otherLateral << " m across");
-        self->SetPosition(route.GetPlacement(c.selfS, 0.f) + Vec3(0.f, 0.4f, 0.f));
-        other->SetPosition(route.GetPlacement(c.selfS + c.otherAhead, c.otherLateral) + Vec3(0.f, 0.4f, 0.f));
+        Place(*self, *other, c.selfS, c.otherAhead, c.otherLateral);
         tracker->progressDistance = c.selfS;
         tracker->UpdateTarget();
-        const float lateral = TargetLateral(c.selfS + 20.f);
-        if (c.side == 0) {
-            EXPECT_LT(std::fabs(lateral), 0.3f);
-        } else {
-            EXPECT_GT(lateral * static_cast<float>(c.side), 2.f) << "the target is at " << lateral << " m";
-        }
+        ExpectTargetSide(c.selfS, c.side);
     }
 }
 
@@ -105,7 +114,6 @@ TEST_F(Rival, InARaceStepTheCarInTheWayIsPlacedByItsOwnTracker)
     // own progress is the one it would have found itself.
     ASSERT_NO_FATAL_FAILURE(Build(2));
     tracker->aggression = 0.f;
-    const WaypointCircuit& route = *built.circuit;
     auto* self = built.opponentCars[0]->GetComponent<RigidBody>();
     auto* other = built.opponentCars[1]->GetComponent<RigidBody>();
     auto* otherTracker = built.opponentCars[1]->GetComponent<WaypointProgressTracker>();
@@ -117,19 +125,13 @@ TEST_F(Rival, InARaceStepTheCarInTheWayIsPlacedByItsOwnTracker)
     for (const Case c : {Case{8.f, 0.5f, -1}, Case{8.f, -0.5f, 1}, Case{40.f, 0.f, 0}}) {
         SCOPED_TRACE(testing::Message() << "the other car " << c.otherAhead << " m ahead, " << c.otherLateral << " m across");
         const float selfS = 100.f;
-        self->SetPosition(route.GetPlacement(selfS, 0.f) + Vec3(0.f, 0.4f, 0.f));
-        other->SetPosition(route.GetPlacement(selfS + c.otherAhead, c.otherLateral) + Vec3(0.f, 0.4f, 0.f));
+        Place(*self, *other, selfS, c.otherAhead, c.otherLateral);
         for (RigidBody* body : {self, other}) body->SetVelocity(Vec3(0.f));
         tracker->progressDistance = selfS;
         otherTracker->progressDistance = selfS + c.otherAhead;
         run.Step();
         EXPECT_NEAR(otherTracker->progressDistance, selfS + c.otherAhead, 0.5f);
-        const float lateral = TargetLateral(selfS + 20.f);
-        if (c.side == 0) {
-            EXPECT_LT(std::fabs(lateral), 0.3f);
-        } else {
-            EXPECT_GT(lateral * static_cast<float>(c.side), 2.f) << "the target is at " << lateral << " m";
-        }
+        ExpectTargetSide(selfS, c.side);
     }
 }
 
@@ -141,7 +143,6 @@ TEST_F(Rival, AnOpponentRightBehindACarSlowsToItsSpeedInsteadOfRunningIntoIt)
     ASSERT_NO_FATAL_FAILURE(Build(2));
     tracker->aggression = 0.f;
     ASSERT_TRUE(tracker->keepsDistance) << "the race's opponents keep their distance";
-    const WaypointCircuit& route = *built.circuit;
     auto* self = built.opponentCars[0]->GetComponent<RigidBody>();
     auto* other = built.opponentCars[1]->GetComponent<RigidBody>();
     auto* otherTracker = built.opponentCars[1]->GetComponent<WaypointProgressTracker>();
@@ -155,8 +156,7 @@ TEST_F(Rival, AnOpponentRightBehindACarSlowsToItsSpeedInsteadOfRunningIntoIt)
         const float selfS = 100.f;
         // Two steps standing there: the first one's speeds come from the jump to the place.
         for (int step = 0; step < 2; ++step) {
-            self->SetPosition(route.GetPlacement(selfS, 0.f) + Vec3(0.f, 0.4f, 0.f));
-            other->SetPosition(route.GetPlacement(selfS + c.otherAhead, c.otherLateral) + Vec3(0.f, 0.4f, 0.f));
+            Place(*self, *other, selfS, c.otherAhead, c.otherLateral);
             for (RigidBody* body : {self, other}) body->SetVelocity(Vec3(0.f));
             tracker->progressDistance = selfS;
             otherTracker->progressDistance = selfS + c.otherAhead;

@@ -1,5 +1,6 @@
 // Every track's race scene, built from its file: what is where and who is wired to whom.
 #include "RaceEnvironment.h"
+#include "support/EdgeMaps.h"
 
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
@@ -152,17 +153,7 @@ TEST(TrackScene, EveryTrackMeshGetsBulletsOwnInnerEdges)
             btBvhTriangleMeshShape bullet(&mesh, true, true);
             btTriangleInfoMap edges;
             btGenerateInternalEdgeInfo(&bullet, &edges);
-            const btTriangleInfoMap& ours = *built->surface->edges;
-            ASSERT_EQ(ours.size(), edges.size());
-            for (int i = 0; i < edges.size(); ++i) {
-                const btTriangleInfo* mine = ours.find(edges.getKeyAtIndex(i));
-                const btTriangleInfo& theirs = *edges.getAtIndex(i);
-                ASSERT_TRUE(mine);
-                ASSERT_EQ(mine->m_flags, theirs.m_flags);
-                ASSERT_EQ(mine->m_edgeV0V1Angle, theirs.m_edgeV0V1Angle);
-                ASSERT_EQ(mine->m_edgeV1V2Angle, theirs.m_edgeV1V2Angle);
-                ASSERT_EQ(mine->m_edgeV2V0Angle, theirs.m_edgeV2V0Angle);
-            }
+            ASSERT_NO_FATAL_FAILURE(test::ExpectSameEdges(*built->surface->edges, edges));
             ++meshes;
             marked += edges.size();
         }
