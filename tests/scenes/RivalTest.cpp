@@ -35,6 +35,16 @@ protected:
         const Vec3 target = tracker->target->position();
         return built.circuit->LateralOffset(target, built.circuit->ClosestDistance(target, around, 40.f));
     }
+    // Two opponents, the first one's rival pull off: their bodies and the second one's tracker.
+    void BuildTwo()
+    {
+        ASSERT_NO_FATAL_FAILURE(Build(2));
+        tracker->aggression = 0.f;
+        self = built.opponentCars[0]->GetComponent<RigidBody>();
+        other = built.opponentCars[1]->GetComponent<RigidBody>();
+        otherTracker = built.opponentCars[1]->GetComponent<WaypointProgressTracker>();
+        ASSERT_NE(otherTracker, nullptr);
+    }
     // This car on the line at selfS, the other one `ahead` m on and `across` m to the side.
     void Place(RigidBody& self, RigidBody& other, float selfS, float ahead, float across) const
     {
@@ -56,6 +66,9 @@ protected:
     test::SceneRunner run{"Track2"};
     TrackScene built;
     WaypointProgressTracker* tracker = nullptr;
+    RigidBody* self = nullptr;   // BuildTwo's
+    RigidBody* other = nullptr;
+    WaypointProgressTracker* otherTracker = nullptr;
 };
 
 TEST_F(Rival, AnAggressiveOpponentsTargetMovesOntoThePlayersLineOnlyWhenThePlayerIsNear)
@@ -86,10 +99,7 @@ TEST_F(Rival, AnAggressiveOpponentsTargetMovesOntoThePlayersLineOnlyWhenThePlaye
 
 TEST_F(Rival, AnOpponentsTargetGoesBesideACarInTheWayOnTheSideClearOfObstacles)
 {
-    ASSERT_NO_FATAL_FAILURE(Build(2));
-    tracker->aggression = 0.f;  // the player plays no part here
-    auto* self = built.opponentCars[0]->GetComponent<RigidBody>();
-    auto* other = built.opponentCars[1]->GetComponent<RigidBody>();
+    ASSERT_NO_FATAL_FAILURE(BuildTwo());  // the player plays no part here
 
     // Track 2 has a rock at 359 m, 5 m right of the centre line.
     struct Case {
@@ -112,12 +122,7 @@ TEST_F(Rival, InARaceStepTheCarInTheWayIsPlacedByItsOwnTracker)
     // In a fixed step an opponent reads the car ahead off that car's tracker rather
     // than searching the route: the target still goes beside it, and the car ahead's
     // own progress is the one it would have found itself.
-    ASSERT_NO_FATAL_FAILURE(Build(2));
-    tracker->aggression = 0.f;
-    auto* self = built.opponentCars[0]->GetComponent<RigidBody>();
-    auto* other = built.opponentCars[1]->GetComponent<RigidBody>();
-    auto* otherTracker = built.opponentCars[1]->GetComponent<WaypointProgressTracker>();
-    ASSERT_NE(otherTracker, nullptr);
+    ASSERT_NO_FATAL_FAILURE(BuildTwo());
     struct Case {
         float otherAhead, otherLateral;
         int side;
@@ -140,13 +145,8 @@ TEST_F(Rival, AnOpponentRightBehindACarSlowsToItsSpeedInsteadOfRunningIntoIt)
     // A standing car 6 m ahead in this car's path pulls the target in to the
     // nearest look-ahead (the driver slows right down); one beside the path or far
     // ahead leaves the look-ahead as the pace plan has it.
-    ASSERT_NO_FATAL_FAILURE(Build(2));
-    tracker->aggression = 0.f;
+    ASSERT_NO_FATAL_FAILURE(BuildTwo());
     ASSERT_TRUE(tracker->keepsDistance) << "the race's opponents keep their distance";
-    auto* self = built.opponentCars[0]->GetComponent<RigidBody>();
-    auto* other = built.opponentCars[1]->GetComponent<RigidBody>();
-    auto* otherTracker = built.opponentCars[1]->GetComponent<WaypointProgressTracker>();
-    ASSERT_NE(otherTracker, nullptr);
     struct Case {
         float otherAhead, otherLateral;
         bool slows;
