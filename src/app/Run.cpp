@@ -246,6 +246,8 @@ int RunWindowed(const CommandLine& options, const FirstScene& first)
     w.width = options.width;
     w.height = options.height;
     std::string error;
+    // The sound device opens while the window and the first scene are made.
+    SdlMixerBackend::InstallDefaultWhenOpened();
     auto window = Window::Create(w, &error);
     if (!window) {
         std::cerr << "wreckline: can't open the game window: " << error
@@ -254,7 +256,6 @@ int RunWindowed(const CommandLine& options, const FirstScene& first)
     }
     auto uiDraw = StartWidgetDrawing(options);
     options::ApplyStored();  // the player's fullscreen, vsync, sound levels and 3-D scale
-    SdlMixerBackend::InstallDefault();
     auto slot = LoadScript(options);
     if (!slot.ok) return 2;
     Time::SetRealClock(std::make_unique<SteadyClock>());
@@ -288,6 +289,12 @@ int RunWindowed(const CommandLine& options, const FirstScene& first)
             SceneManager::Frame(now - loop->last);
             loop->last = now;
             loop->meter->Simulated();
+            // A scene loaded in this frame is drawn once its own first frame has run
+            // (its components started), as the first scene is: not half set up.
+            if (const Scene* scene = SceneManager::ActiveScene(); scene && scene->framesRun() == 0) {
+                ++loop->frame;
+                return true;
+            }
             RenderActiveScene();
             loop->meter->Drawn();
             loop->slot.SaveShots(*loop->window);

@@ -30,10 +30,13 @@ TEST(BuiltinSounds, AreMadeAtFirstUseAsLongAsTheySaid)
     }
 }
 
-// Made lazily or not, a clip comes out sample for sample the same.
+// Made lazily, side by side or in the background (while this thread asks for some of
+// them too), a clip comes out sample for sample the same.
 TEST(BuiltinSounds, MadeOnFirstUseGiveTheSameSamplesEachTime)
 {
-    const auto first = MakeBuiltinSounds(), second = MakeBuiltinSounds();
+    const auto first = MakeBuiltinSounds(), second = MakeBuiltinSounds(), third = MakeBuiltinSounds();
     AudioClip::MakeNow(first);
+    AudioClip::MakeInBackground(third);
+    for (size_t i = third.size(); i-- > 0;) EXPECT_EQ(first[i]->samples(), third[i]->samples()) << first[i]->name();
     for (size_t i = 0; i < first.size(); ++i) EXPECT_EQ(first[i]->samples(), second[i]->samples()) << first[i]->name();
 }

@@ -198,6 +198,26 @@ TEST_F(SdlMixer, SourcesDriveTheOutputThroughTheGlobalPauseAndPitch)
     AudioBackend::Install(nullptr);
 }
 
+// The device opened in the background: meanwhile the output is expected to be heard,
+// and its first use installs it (waiting for it). Without SDL audio, sound is off
+// at once, with the reason in the log.
+TEST_F(SdlMixer, OpenedInTheBackgroundItIsInstalledAtItsFirstUse)
+{
+    SdlMixerBackend::InstallDefaultWhenOpened();
+    EXPECT_TRUE(AudioBackend::ExpectHeard());
+    auto* out = dynamic_cast<SdlMixerBackend*>(&AudioBackend::Current());
+    if (!out) GTEST_SKIP() << "no SDL audio device (dummy driver) could be opened";
+    const VoiceId beep = out->Play(AudioClips::Get("beep"), Looping());
+    EXPECT_TRUE(out->IsSounding(beep));
+    AudioBackend::Install(nullptr);  // closes the device
+
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    LogCapture log;
+    SdlMixerBackend::InstallDefaultWhenOpened();
+    EXPECT_FALSE(dynamic_cast<SdlMixerBackend*>(&AudioBackend::Current()));
+    EXPECT_TRUE(log.Contains("Sound is off: can't start SDL audio"));
+}
+
 TEST_F(SdlMixer, SoundReachesTheDeviceAtItsPitch)
 {
     // The 0.15 s 880 Hz beep, written by SDL's disk driver: at pitch 0.5 it lasts

@@ -47,6 +47,42 @@ TEST(Bitmap, UnreadableFilesAndUnwritablePlacesSayWhy)
     EXPECT_FALSE(Bitmap().WritePng(dir / "empty.png", &error));
 }
 
+// The mipmap levels a texture uploads: an even size averages 2x2 blocks (rounded);
+// an odd one samples bilinearly at each new pixel's centre, as a GPU's mipmap
+// generation does; a side of 1 stays 1.
+TEST(Bitmap, HalfSizeAveragesEvenBlocksAndFiltersOddSizes)
+{
+    Bitmap even(4, 2);
+    const Color32 a{0, 10, 255, 255}, b{1, 20, 255, 0}, c{2, 30, 0, 255}, d{3, 40, 0, 0};
+    even.Set(0, 0, a), even.Set(1, 0, b), even.Set(0, 1, c), even.Set(1, 1, d);
+    for (int x = 2; x < 4; ++x)
+        for (int y = 0; y < 2; ++y) even.Set(x, y, {200, 100, 50, 255});
+    const Bitmap half = even.HalfSize();
+    ASSERT_EQ(half.width(), 2);
+    ASSERT_EQ(half.height(), 1);
+    EXPECT_EQ(half.At(0, 0), (Color32{2, 25, 128, 128}));  // (0+1+2+3+2)/4 rounds to 2
+    EXPECT_EQ(half.At(1, 0), (Color32{200, 100, 50, 255}));
+
+    struct Case {
+        int width, height;
+        int halfWidth, halfHeight;
+    };
+    for (const Case& k : {Case{3, 1, 1, 1}, Case{1, 1, 1, 1}, Case{5, 2, 2, 1}, Case{1, 7, 1, 3}}) {
+        SCOPED_TRACE(std::to_string(k.width) + "x" + std::to_string(k.height));
+        // A ramp along x: each new pixel gets the value at its centre.
+        Bitmap ramp(k.width, k.height);
+        for (int x = 0; x < k.width; ++x)
+            for (int y = 0; y < k.height; ++y) ramp.Set(x, y, {static_cast<uint8_t>(40 * x), 0, 0, 255});
+        const Bitmap h = ramp.HalfSize();
+        ASSERT_EQ(h.width(), k.halfWidth);
+        ASSERT_EQ(h.height(), k.halfHeight);
+        for (int x = 0; x < h.width(); ++x) {
+            const float centre = (x + 0.5f) * k.width / h.width() - 0.5f;  // in the old pixels
+            EXPECT_NEAR(h.At(x, 0).r, 40.f * centre, 0.51f) << "pixel " << x;
+        }
+    }
+}
+
 TEST(ProceduralTextures, PatternsHaveTheirColoursWhereExpected)
 {
     const Vec4 red(1, 0, 0, 1), blue(0, 0, 1, 1);

@@ -9,16 +9,36 @@ namespace {
 
 struct InstalledBackend {
     std::unique_ptr<AudioBackend> backend = std::make_unique<SilentAudioBackend>();
+    std::future<std::unique_ptr<AudioBackend>> opening;
 };
-std::unique_ptr<AudioBackend>& Installed() { return Engine::Current().Get<InstalledBackend>().backend; }
+InstalledBackend& Installed() { return Engine::Current().Get<InstalledBackend>(); }
 
 }  // namespace
 
-AudioBackend& AudioBackend::Current() { return *Installed(); }
+AudioBackend& AudioBackend::Current()
+{
+    InstalledBackend& installed = Installed();
+    if (installed.opening.valid()) Install(installed.opening.get());
+    return *installed.backend;
+}
 
 void AudioBackend::Install(std::unique_ptr<AudioBackend> backend)
 {
-    Installed() = backend ? std::move(backend) : std::make_unique<SilentAudioBackend>();
+    InstalledBackend& installed = Installed();
+    installed.opening = {};
+    installed.backend = backend ? std::move(backend) : std::make_unique<SilentAudioBackend>();
+}
+
+void AudioBackend::InstallWhenOpened(std::future<std::unique_ptr<AudioBackend>> opening)
+{
+    Install(nullptr);
+    Installed().opening = std::move(opening);
+}
+
+bool AudioBackend::ExpectHeard()
+{
+    InstalledBackend& installed = Installed();
+    return installed.opening.valid() || installed.backend->heard();
 }
 
 VoiceId SilentAudioBackend::Play(const AudioClipPtr& clip, const VoiceParams& params)

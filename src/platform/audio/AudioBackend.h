@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -48,10 +49,17 @@ public:
     // what is heard, are then left out.
     virtual bool heard() const { return true; }
 
-    // The engine context's output; silent until another one is installed.
+    // The engine context's output; silent until another one is installed. While an
+    // output is being opened (InstallWhenOpened) this waits for it and installs it.
     static AudioBackend& Current();
     // Installs an output (null installs a silent one). Voices of the old one end with it.
     static void Install(std::unique_ptr<AudioBackend> backend);
+    // An output still being opened elsewhere (a device can take a while): the first
+    // use of Current() installs it, waiting if needed; null there installs a silent one.
+    static void InstallWhenOpened(std::future<std::unique_ptr<AudioBackend>> opening);
+    // Whether the output is heard, without waiting for one being opened (it is
+    // expected to be).
+    static bool ExpectHeard();
 };
 
 // Plays nothing and remembers what it was asked to play: the output of headless

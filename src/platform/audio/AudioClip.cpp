@@ -5,7 +5,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <atomic>
+#include <chrono>
 #include <future>
+#include <mutex>
+#include <thread>
 
 namespace wl {
 
@@ -96,6 +100,30 @@ void AudioClip::MakeNow(const std::vector<std::shared_ptr<AudioClip>>& clips)
     for (const auto& clip : clips)
         if (clip && !clip->made()) making.push_back(std::async(std::launch::async, [clip] { clip->samples(); }));
     for (auto& m : making) m.get();
+#endif
+}
+
+void AudioClip::MakeInBackground(const std::vector<std::shared_ptr<AudioClip>>& clips)
+{
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    MakeNow(clips);
+#else
+    auto queue = std::make_shared<std::vector<std::shared_ptr<AudioClip>>>();
+    for (const auto& clip : clips)
+        if (clip && !clip->made()) queue->push_back(clip);
+    if (queue->empty()) return;
+    auto next = std::make_shared<std::atomic<size_t>>(0);
+    // Few enough to leave the cores to the start-up going on meanwhile.
+    const size_t workers = std::clamp<size_t>(std::thread::hardware_concurrency() / 4, 1, 4);
+    // Destroyed at exit, each waiting for its worker (the clips outlive them).
+    static std::mutex mutex;
+    static std::vector<std::future<void>> running;
+    std::lock_guard lock(mutex);
+    std::erase_if(running, [](std::future<void>& f) { return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+    for (size_t w = 0; w < std::min(workers, queue->size()); ++w)
+        running.push_back(std::async(std::launch::async, [queue, next] {
+            for (size_t i; (i = next->fetch_add(1)) < queue->size();) (*queue)[i]->samples();
+        }));
 #endif
 }
 

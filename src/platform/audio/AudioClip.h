@@ -40,6 +40,10 @@ public:
                                                      std::function<std::vector<float>()> make);
     // Makes the samples of every clip not made yet, side by side.
     static void MakeNow(const std::vector<std::shared_ptr<AudioClip>>& clips);
+    // The same on a few worker threads, returning at once: a clip asked for before
+    // its turn is made by whoever asks (or waited for, if a worker is at it). The
+    // workers finish before the process exits.
+    static void MakeInBackground(const std::vector<std::shared_ptr<AudioClip>>& clips);
 
     const std::string& name() const { return name_; }
     float length() const;          // s

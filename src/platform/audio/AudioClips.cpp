@@ -15,9 +15,10 @@ std::map<std::string, AudioClipPtr, std::less<>> BuiltIn()
 {
     // Made once for the whole process: clips never change once made, so every engine
     // context (each race of a batch) shares them. Their samples wait for their first
-    // use, unless someone listens: then every sound is ready before the first plays.
+    // use, unless someone listens: then they are all made in the background at once,
+    // without holding up the scene being built (a sound asked for sooner is made then).
     static const std::vector<AudioClipPtr> made = MakeBuiltinSounds();
-    if (AudioBackend::Current().heard()) AudioClip::MakeNow(made);
+    if (AudioBackend::ExpectHeard()) AudioClip::MakeInBackground(made);
     std::map<std::string, AudioClipPtr, std::less<>> out;
     for (const AudioClipPtr& clip : made) {
         const std::string name = clip->name();

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <future>
 #include <cmath>
 
 namespace wl {
@@ -32,7 +33,7 @@ namespace {
 constexpr int MaxMixChannels = 512;
 constexpr int SilentFrames = 4096;
 
-bool g_open = false;
+std::atomic<bool> g_open{false};  // set by the thread that opens the device
 int g_busChannels = 2;  // interleaved channels of the mixed output
 
 // Voice ids are unique across outputs, so an id a source kept from the previous
@@ -131,31 +132,45 @@ std::unique_ptr<SdlMixerBackend> SdlMixerBackend::Open(const Options& options, s
     };
     if (g_open) return fail("the audio device is already open");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return fail(std::string("can't start SDL audio: ") + SDL_GetError());
+    auto backend = OpenStarted(options, error);
+    if (!backend) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return backend;
+}
+
+std::unique_ptr<SdlMixerBackend> SdlMixerBackend::OpenStarted(const Options& options, std::string* error)
+{
+    auto fail = [&](const std::string& message) {
+        if (error) *error = message;
+        return nullptr;
+    };
     // Float samples: the channels sum with headroom, and the limiter brings the sum
     // under full scale before SDL converts it for the device.
-    if (Mix_OpenAudio(options.frequency, AUDIO_F32SYS, options.channels, options.chunkSize) != 0) {
-        std::string why = std::string("can't open the audio device: ") + Mix_GetError();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return fail(why);
-    }
-    std::unique_ptr<SdlMixerBackend> b(new SdlMixerBackend());
-    g_open = true;
-    Mix_QuerySpec(&b->deviceFrequency_, &b->deviceFormat_, &b->deviceChannels_);
-    if (b->deviceFormat_ != AUDIO_F32SYS) {
-        b.reset();
+    if (Mix_OpenAudio(options.frequency, AUDIO_F32SYS, options.channels, options.chunkSize) != 0)
+        return fail(std::string("can't open the audio device: ") + Mix_GetError());
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&frequency, &format, &channels);
+    if (format != AUDIO_F32SYS) {
+        Mix_CloseAudio();
         return fail("the audio device does not mix float samples");
     }
+    // From here the output owns the device and its start of SDL audio.
+    std::unique_ptr<SdlMixerBackend> b(new SdlMixerBackend());
+    g_open = true;
+    b->deviceFrequency_ = frequency;
+    b->deviceFormat_ = format;
+    b->deviceChannels_ = channels;
     Mix_Init(MIX_INIT_OGG);
     b->silence_.assign(static_cast<size_t>(SilentFrames) * sizeof(float) * static_cast<size_t>(b->deviceChannels_), 0);
     b->silentChunk_.reset(Mix_QuickLoad_RAW(b->silence_.data(), static_cast<Uint32>(b->silence_.size())));
-    const int channels = Mix_AllocateChannels(std::clamp(options.mixChannels, 1, MaxMixChannels));
-    b->channelOwner_.assign(static_cast<size_t>(std::max(channels, 0)), 0);
+    const int voices = Mix_AllocateChannels(std::clamp(options.mixChannels, 1, MaxMixChannels));
+    b->channelOwner_.assign(static_cast<size_t>(std::max(voices, 0)), 0);
     b->limiter_ = std::make_unique<MasterLimiter>(b->deviceFrequency_);
     g_busChannels = std::max(b->deviceChannels_, 1);
     Mix_SetPostMix(RunLimiter, b->limiter_.get());
     const char* driver = SDL_GetCurrentAudioDriver();
     Log::Info("Sound on " + std::string(driver ? driver : "?") + " at " + std::to_string(b->deviceFrequency_) + " Hz, " +
-              std::to_string(b->deviceChannels_) + " channels, " + std::to_string(channels) + " voices");
+              std::to_string(b->deviceChannels_) + " channels, " + std::to_string(voices) + " voices");
     return b;
 }
 
@@ -169,6 +184,32 @@ bool SdlMixerBackend::InstallDefault()
     }
     Install(std::move(backend));
     return true;
+}
+
+void SdlMixerBackend::InstallDefaultWhenOpened()
+{
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    InstallDefault();  // no threads: opened at once
+#else
+    // SDL's subsystems count their users without locks, so only this thread starts
+    // or stops them: SDL audio starts here and the worker just opens the device. The
+    // open output stops SDL audio when it closes; after a failed open it stays started
+    // (stopping it on the worker would race this thread) and ends with the process.
+    if (g_open) {
+        Log::Warning("Sound is off: the audio device is already open");
+        return;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        Log::Warning(std::string("Sound is off: can't start SDL audio: ") + SDL_GetError());
+        return;
+    }
+    AudioBackend::InstallWhenOpened(std::async(std::launch::async, []() -> std::unique_ptr<AudioBackend> {
+        std::string error;
+        auto backend = OpenStarted(Options{}, &error);
+        if (!backend) Log::Warning("Sound is off: " + error);
+        return backend;
+    }));
+#endif
 }
 
 SdlMixerBackend::~SdlMixerBackend()

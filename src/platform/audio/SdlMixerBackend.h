@@ -37,6 +37,10 @@ public:
     // Opens the device and installs it as the process's output. Without a device
     // the silent output stays, with one log line; returns whether sound is on.
     static bool InstallDefault();
+    // The same without waiting: SDL's audio starts here, and the device (the slow
+    // part) is opened on a worker thread while the caller goes on; the output is
+    // installed when the game first uses it (AudioBackend::InstallWhenOpened).
+    static void InstallDefaultWhenOpened();
     ~SdlMixerBackend() override;
     SdlMixerBackend(const SdlMixerBackend&) = delete;
     SdlMixerBackend& operator=(const SdlMixerBackend&) = delete;
@@ -84,6 +88,8 @@ private:
     };
 
     SdlMixerBackend() = default;
+    // Open once SDL audio has been started.
+    static std::unique_ptr<SdlMixerBackend> OpenStarted(const Options& options, std::string* error);
     Voice* Find(VoiceId id);
     const Voice* Find(VoiceId id) const;
     bool Finished(const Voice& v) const;

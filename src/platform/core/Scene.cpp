@@ -211,6 +211,7 @@ void Scene::RunFixedSteps()
 
 void Scene::Frame(double unscaledDelta)
 {
+    ++framesRun_;
     Time::BeginFrame(unscaledDelta);
     RunPendingStarts();
     RunFixedSteps();

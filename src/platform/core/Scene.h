@@ -62,6 +62,8 @@ public:
     // One frame: pending Starts, fixed steps for the game time accumulated, Update,
     // routines, LateUpdate, systems' LateFrame, deferred destruction.
     void Frame(double unscaledDelta);
+    // Frames run so far: 0 until the first, which starts the components made at build.
+    uint64_t framesRun() const { return framesRun_; }
     void Render();
     // True while the scene is being destroyed (its components' OnDisable/OnDestroy run).
     bool tearingDown() const { return tearingDown_; }
@@ -109,6 +111,7 @@ private:
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
     double fixedAccumulator_ = 0.0;
+    uint64_t framesRun_ = 0;
     bool tearingDown_ = false;
 
     // Components of each looked-up type, in creation order: built on the first

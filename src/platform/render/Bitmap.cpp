@@ -44,6 +44,51 @@ void Bitmap::FlipVertically()
                          pixels_.begin() + static_cast<ptrdiff_t>(height_ - 1 - y) * width_);
 }
 
+Bitmap Bitmap::HalfSize() const
+{
+    const int w = std::max(1, width_ / 2), h = std::max(1, height_ / 2);
+    Bitmap out(w, h);
+    if (empty()) return out;
+    if (width_ == 2 * w && height_ == 2 * h) {
+        // Every pixel the mean of its 2x2 block, rounded.
+        for (int y = 0; y < h; ++y) {
+            const Color32* top = &pixels_[static_cast<size_t>(2 * y) * width_];
+            const Color32* bottom = top + width_;
+            Color32* row = &out.pixels_[static_cast<size_t>(y) * w];
+            for (int x = 0; x < w; ++x) {
+                const Color32 a = top[2 * x], b = top[2 * x + 1], c = bottom[2 * x], d = bottom[2 * x + 1];
+                row[x] = {static_cast<uint8_t>((a.r + b.r + c.r + d.r + 2) >> 2),
+                          static_cast<uint8_t>((a.g + b.g + c.g + d.g + 2) >> 2),
+                          static_cast<uint8_t>((a.b + b.b + c.b + d.b + 2) >> 2),
+                          static_cast<uint8_t>((a.a + b.a + c.a + d.a + 2) >> 2)};
+            }
+        }
+        return out;
+    }
+    // Odd sizes (or a side of 1): bilinear at each new pixel's centre, clamped at the edges.
+    auto along = [](int to, int from, int i, int& i0, int& i1, float& t) {
+        const float s = (static_cast<float>(i) + 0.5f) * static_cast<float>(from) / static_cast<float>(to) - 0.5f;
+        const float c = std::clamp(s, 0.f, static_cast<float>(from - 1));
+        i0 = static_cast<int>(c);
+        i1 = std::min(i0 + 1, from - 1);
+        t = c - static_cast<float>(i0);
+    };
+    for (int y = 0; y < h; ++y) {
+        int y0, y1;
+        float ty;
+        along(h, height_, y, y0, y1, ty);
+        for (int x = 0; x < w; ++x) {
+            int x0, x1;
+            float tx;
+            along(w, width_, x, x0, x1, tx);
+            const Vec4 top = glm::mix(ToColor(At(x0, y0)), ToColor(At(x1, y0)), tx);
+            const Vec4 bottom = glm::mix(ToColor(At(x0, y1)), ToColor(At(x1, y1)), tx);
+            out.Set(x, y, ToColor32(glm::mix(top, bottom, ty)));
+        }
+    }
+    return out;
+}
+
 namespace {
 std::optional<Bitmap> FromStb(stbi_uc* data, int w, int h, std::string* error)
 {

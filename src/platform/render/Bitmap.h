@@ -35,6 +35,10 @@ public:
     Color32 At(int x, int y) const;
     void Set(int x, int y, Color32 c);
     void FlipVertically();
+    // The next smaller mipmap level: half the size in each direction (at least 1
+    // pixel), each pixel filtered bilinearly from this picture at its centre, as a
+    // GPU's mipmap generation does (an even size averages 2x2 pixels).
+    Bitmap HalfSize() const;
 
     // Loads PNG, JPEG, TGA or BMP. On failure returns nothing and fills error.
     static std::optional<Bitmap> Load(const std::filesystem::path& file, std::string* error = nullptr);

@@ -54,7 +54,16 @@ uint32_t Texture::nativeHandle()
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, flipped.width(), flipped.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  flipped.pixels().data());
     const bool mipmaps = filterMode != FilterMode::Point || image_.width() > 1;
-    if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+    // The smaller levels are made here rather than by glGenerateMipmap: a software
+    // rasteriser generates them by drawing, and compiling its drawing code for that
+    // costs more at start-up than filtering the pixels.
+    int level = 0;
+    for (Bitmap mip = std::move(flipped); mipmaps && (mip.width() > 1 || mip.height() > 1);) {
+        mip = mip.HalfSize();
+        glTexImage2D(GL_TEXTURE_2D, ++level, GL_RGBA8, mip.width(), mip.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     mip.pixels().data());
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, level);
     ApplySampling(mipmaps);
     dirty_ = false;
     return id;
