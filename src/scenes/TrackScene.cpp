@@ -99,6 +99,8 @@ struct TrackMaterials {
     {
         road->color = Opaque(t.visuals.roadColor * 2.5f);  // the road profile's vertex colours are dark already
         ground->SetFloat("_Glossiness", 0.f);
+        // After everything that stands on it, so only the ground that shows is shaded.
+        ground->renderQueue = 1;
     }
 };
 

@@ -67,6 +67,7 @@ public:
         cell.SetTransform(Mat4(1.f));
         cell.Append(piece);
     }
+    const std::shared_ptr<Material>& material() const { return material_; }
     void Build(Scene& scene, Transform& parent)
     {
         int n = 0;
@@ -246,6 +247,7 @@ struct World {
 
     void Build()
     {
+        far.material()->renderQueue = 1;  // behind everything: shaded only where nothing nearer covers it
         lit.Build(scene, root);
         glow.Build(scene, root);
         far.Build(scene, root);
@@ -286,6 +288,7 @@ void BuildDockyard(World& w)
     auto water = std::make_shared<Material>(ShaderType::Standard, Rgb(0.05f, 0.16f, 0.22f), "Water");
     water->SetFloat("_Glossiness", 0.9f);
     water->SetFloat("_Waves", 0.5f);
+    water->renderQueue = 1;  // after the quays over it: its waves are the dearest shading
     GameObject& sea = w.scene.CreateGameObject("Water", &w.root);
     sea.transform().SetPosition({r.centre.x, -1.4f, r.centre.z});
     auto& seaLook = sea.AddComponent<MeshRenderer>(Shapes::Plane(3000.f, 3000.f, 12, 1.f), water);

@@ -185,12 +185,20 @@ void main() {
 }
 )";
 
-// A full-screen triangle at the far plane.
+// A full-screen triangle at the far plane, with the direction of the view ray at
+// each corner: the far plane's point in homogeneous coordinates is linear across
+// the picture, and so is its direction from the camera (for an orthographic camera
+// every ray is the view's forward), so the fragments only normalise what they get.
 const char* const kSkyVertex = R"(
-out vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uCameraPos;
+uniform vec3 uViewForward;
+uniform float uOrthographic;
+out vec3 vRay;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vNdc = p;
+    vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
+    vRay = uOrthographic > 0.5 ? uViewForward : far.xyz - uCameraPos * far.w;
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
@@ -199,8 +207,7 @@ void main() {
 // drifting clouds from a tiling noise texture (CLOUDS) and, on a dark sky, stars
 // (STARS).
 const char* const kSkyFragment = R"(
-in vec2 vNdc;
-uniform mat4 uInvViewProj;
+in vec3 vRay;
 uniform vec3 uSkyTop;
 uniform vec3 uSkyHorizon;
 uniform vec3 uSkyGround;
@@ -215,14 +222,12 @@ uniform float uTime;
 layout(location = 0) out vec4 fragColor;
 
 void main() {
-    vec4 a = uInvViewProj * vec4(vNdc, -1.0, 1.0);
-    vec4 b = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
-    vec3 c;
-    if (dir.y >= 0.0)
-        c = mix(uSkyHorizon, uSkyTop, pow(dir.y, 0.55));
-    else
-        c = mix(uSkyHorizon, uSkyGround, clamp(pow(-dir.y, 0.35) * 1.2, 0.0, 1.0));
+    vec3 dir = normalize(vRay);
+    // Up to the top, or down to the ground (one power for both: the rasteriser
+    // works out both sides of a branch).
+    bool up = dir.y >= 0.0;
+    float t = pow(abs(dir.y), up ? 0.55 : 0.35);
+    vec3 c = up ? mix(uSkyHorizon, uSkyTop, t) : mix(uSkyHorizon, uSkyGround, clamp(t * 1.2, 0.0, 1.0));
 #ifdef STARS
     if (dir.y > 0.0) {
         vec3 cell = floor(dir * 260.0);
@@ -233,7 +238,10 @@ void main() {
 #ifdef SUN_DISC
     float s = max(dot(dir, -uSunDir), 0.0);
     float disc = smoothstep(1.0 - 0.0004 * uDiscSize, 1.0 - 0.0002 * uDiscSize, s);
-    c += uSunColor * (disc * 2.5 + pow(s, 24.0) * 0.18);
+    float s8 = s * s;
+    s8 *= s8;
+    s8 *= s8;
+    c += uSunColor * (disc * 2.5 + s8 * s8 * s8 * 0.18);  // s to the 24th
 #endif
 #ifdef CLOUDS
     if (dir.y > 0.0) {

@@ -62,6 +62,9 @@ void DrawSky(const View& view, const RenderSettings& rs, const Light* sun, Rende
     ShaderProgram& sky = gpu.Sky(features);
     if (!sky.Use()) return;
     sky.Set("uInvViewProj", glm::inverse(view.viewProj));
+    sky.Set("uCameraPos", view.position);
+    sky.Set("uViewForward", view.forward);
+    sky.Set("uOrthographic", view.camera.orthographic ? 1.f : 0.f);
     sky.Set("uSkyTop", rs.skyTopColor);
     sky.Set("uSkyHorizon", rs.skyHorizonColor);
     sky.Set("uSkyGround", rs.skyGroundColor);
