@@ -22,6 +22,8 @@ if(NOT TARGET SDL2_mixer::SDL2_mixer)
   pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
   add_library(SDL2_mixer::SDL2_mixer ALIAS PkgConfig::SDL2_MIXER)
 endif()
+# The game loads SDL2_mixer when it opens the audio device, by this file name.
+set(WRECKLINE_SDL_MIXER_FILE "libSDL2_mixer-2.0.so.0" CACHE STRING "SDL2_mixer's library, as the game loads it")
 
 # Bullet: Debian ships a single-precision build (bullet.pc) and a double-precision
 # one (bullet-float64.pc, which adds BT_USE_DOUBLE_PRECISION). The engine works in

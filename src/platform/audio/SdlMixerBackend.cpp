@@ -1,9 +1,9 @@
 #include "platform/audio/SdlMixerBackend.h"
 
+#include "platform/audio/SdlMixerLibrary.h"
 #include "platform/core/Log.h"
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_mixer.h>
 
 #include <algorithm>
 #include <atomic>
@@ -112,16 +112,19 @@ void RunLimiter(void* udata, Uint8* stream, int len)
 
 float PitchOf(float pitch) { return std::min(std::fabs(pitch), SdlMixerBackend::MaxPitch); }
 
+// The mixer's functions; loaded before the device opens, so every use after that finds them.
+const SdlMixerLibrary& Mix() { return *SdlMixerLibrary::Get(); }
+
 }  // namespace
 
 void SdlMixerBackend::ChunkDeleter::operator()(Mix_Chunk* chunk) const
 {
-    if (chunk) Mix_FreeChunk(chunk);  // also stops any channel still playing it
+    if (chunk) Mix().FreeChunk(chunk);  // also stops any channel still playing it
 }
 
 void SdlMixerBackend::MusicDeleter::operator()(Mix_Music* music) const
 {
-    if (music) Mix_FreeMusic(music);
+    if (music) Mix().FreeMusic(music);
 }
 
 std::unique_ptr<SdlMixerBackend> SdlMixerBackend::Open(const Options& options, std::string* error)
@@ -143,15 +146,17 @@ std::unique_ptr<SdlMixerBackend> SdlMixerBackend::OpenStarted(const Options& opt
         if (error) *error = message;
         return nullptr;
     };
+    std::string missing;
+    if (!SdlMixerLibrary::Get(&missing)) return fail(missing);
     // Float samples: the channels sum with headroom, and the limiter brings the sum
     // under full scale before SDL converts it for the device.
-    if (Mix_OpenAudio(options.frequency, AUDIO_F32SYS, options.channels, options.chunkSize) != 0)
+    if (Mix().OpenAudio(options.frequency, AUDIO_F32SYS, options.channels, options.chunkSize) != 0)
         return fail(std::string("can't open the audio device: ") + Mix_GetError());
     int frequency = 0, channels = 0;
     Uint16 format = 0;
-    Mix_QuerySpec(&frequency, &format, &channels);
+    Mix().QuerySpec(&frequency, &format, &channels);
     if (format != AUDIO_F32SYS) {
-        Mix_CloseAudio();
+        Mix().CloseAudio();
         return fail("the audio device does not mix float samples");
     }
     // From here the output owns the device and its start of SDL audio.
@@ -160,14 +165,14 @@ std::unique_ptr<SdlMixerBackend> SdlMixerBackend::OpenStarted(const Options& opt
     b->deviceFrequency_ = frequency;
     b->deviceFormat_ = format;
     b->deviceChannels_ = channels;
-    Mix_Init(MIX_INIT_OGG);
+    Mix().Init(MIX_INIT_OGG);
     b->silence_.assign(static_cast<size_t>(SilentFrames) * sizeof(float) * static_cast<size_t>(b->deviceChannels_), 0);
-    b->silentChunk_.reset(Mix_QuickLoad_RAW(b->silence_.data(), static_cast<Uint32>(b->silence_.size())));
-    const int voices = Mix_AllocateChannels(std::clamp(options.mixChannels, 1, MaxMixChannels));
+    b->silentChunk_.reset(Mix().QuickLoad_RAW(b->silence_.data(), static_cast<Uint32>(b->silence_.size())));
+    const int voices = Mix().AllocateChannels(std::clamp(options.mixChannels, 1, MaxMixChannels));
     b->channelOwner_.assign(static_cast<size_t>(std::max(voices, 0)), 0);
     b->limiter_ = std::make_unique<MasterLimiter>(b->deviceFrequency_);
     g_busChannels = std::max(b->deviceChannels_, 1);
-    Mix_SetPostMix(RunLimiter, b->limiter_.get());
+    Mix().SetPostMix(RunLimiter, b->limiter_.get());
     const char* driver = SDL_GetCurrentAudioDriver();
     Log::Info("Sound on " + std::string(driver ? driver : "?") + " at " + std::to_string(b->deviceFrequency_) + " Hz, " +
               std::to_string(b->deviceChannels_) + " channels, " + std::to_string(voices) + " voices");
@@ -214,14 +219,14 @@ void SdlMixerBackend::InstallDefaultWhenOpened()
 
 SdlMixerBackend::~SdlMixerBackend()
 {
-    Mix_HaltMusic();
+    Mix().HaltMusic();
     music_.reset();
-    Mix_HaltChannel(-1);  // removes every channel's effects before their voices go
+    Mix().HaltChannel(-1);  // removes every channel's effects before their voices go
     voices_.clear();
-    Mix_SetPostMix(nullptr, nullptr);
+    Mix().SetPostMix(nullptr, nullptr);
     silentChunk_.reset();
-    Mix_CloseAudio();
-    Mix_Quit();
+    Mix().CloseAudio();
+    Mix().Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     g_open = false;
 }
@@ -254,7 +259,7 @@ int SdlMixerBackend::soundingCount() const
 void SdlMixerBackend::Release(Voice& v)
 {
     if (v.channel < 0) return;
-    Mix_HaltChannel(v.channel);  // its effects are removed with it, under the audio lock
+    Mix().HaltChannel(v.channel);  // its effects are removed with it, under the audio lock
     channelOwner_[static_cast<size_t>(v.channel)] = 0;
     v.channel = -1;
 }
@@ -276,7 +281,7 @@ void SdlMixerBackend::ApplyPlacement(const Voice& v)
         left = static_cast<Uint8>(std::lround(255.f * std::min(1.f, std::cos(theta) * 1.41421356f) * rear));
         right = static_cast<Uint8>(std::lround(255.f * std::min(1.f, std::sin(theta) * 1.41421356f) * rear));
     }
-    Mix_SetPanning(v.channel, left, right);
+    Mix().SetPanning(v.channel, left, right);
 }
 
 VoiceId SdlMixerBackend::Play(const AudioClipPtr& clip, const VoiceParams& params)
@@ -306,16 +311,16 @@ VoiceId SdlMixerBackend::Play(const AudioClipPtr& clip, const VoiceParams& param
     if (params.loop) p.position = std::fmod(p.position, static_cast<double>(frames));
 
     SDL_LockAudio();  // the channel starts mixing only once its effect is on
-    int channel = Mix_PlayChannel(-1, silentChunk_.get(), -1);
+    int channel = Mix().PlayChannel(-1, silentChunk_.get(), -1);
     if (channel < 0 && static_cast<int>(channelOwner_.size()) < MaxMixChannels) {
-        const int more = Mix_AllocateChannels(std::min(MaxMixChannels, static_cast<int>(channelOwner_.size()) * 2));
+        const int more = Mix().AllocateChannels(std::min(MaxMixChannels, static_cast<int>(channelOwner_.size()) * 2));
         channelOwner_.resize(static_cast<size_t>(std::max(more, 0)), 0);
-        channel = Mix_PlayChannel(-1, silentChunk_.get(), -1);
+        channel = Mix().PlayChannel(-1, silentChunk_.get(), -1);
     }
     if (channel >= 0) {
-        Mix_UnregisterAllEffects(channel);
-        Mix_RegisterEffect(channel, RenderVoice, nullptr, &p);
-        if (v.paused) Mix_Pause(channel);
+        Mix().UnregisterAllEffects(channel);
+        Mix().RegisterEffect(channel, RenderVoice, nullptr, &p);
+        if (v.paused) Mix().Pause(channel);
     }
     SDL_UnlockAudio();
     if (channel < 0) {
@@ -347,9 +352,9 @@ void SdlMixerBackend::SetPaused(VoiceId id, bool paused)
     v->paused = paused;
     if (v->channel < 0) return;
     if (paused)
-        Mix_Pause(v->channel);
+        Mix().Pause(v->channel);
     else
-        Mix_Resume(v->channel);
+        Mix().Resume(v->channel);
 }
 
 void SdlMixerBackend::SetVolume(VoiceId id, float volume)
@@ -373,14 +378,14 @@ void SdlMixerBackend::SetPlacement(VoiceId id, bool placed, float angle)
 
 bool SdlMixerBackend::PlayMusic(const std::filesystem::path& file, float fadeIn)
 {
-    Mix_HaltMusic();
-    music_.reset(Mix_LoadMUS(file.string().c_str()));
+    Mix().HaltMusic();
+    music_.reset(Mix().LoadMUS(file.string().c_str()));
     if (!music_) {
         Log::Warning("Music '" + file.string() + "' can't be played: " + Mix_GetError());
         return false;
     }
     const int ms = static_cast<int>(std::lround(std::max(0.f, fadeIn) * 1000.f));
-    if ((ms > 0 ? Mix_FadeInMusic(music_.get(), -1, ms) : Mix_PlayMusic(music_.get(), -1)) != 0) {
+    if ((ms > 0 ? Mix().FadeInMusic(music_.get(), -1, ms) : Mix().PlayMusic(music_.get(), -1)) != 0) {
         Log::Warning("Music '" + file.string() + "' can't be played: " + Mix_GetError());
         music_.reset();
         return false;
@@ -391,28 +396,28 @@ bool SdlMixerBackend::PlayMusic(const std::filesystem::path& file, float fadeIn)
 void SdlMixerBackend::StopMusic(float fadeOut)
 {
     const int ms = static_cast<int>(std::lround(std::max(0.f, fadeOut) * 1000.f));
-    if (ms > 0 && Mix_PlayingMusic())
-        Mix_FadeOutMusic(ms);  // the stream stays loaded until the next one replaces it
+    if (ms > 0 && Mix().PlayingMusic())
+        Mix().FadeOutMusic(ms);  // the stream stays loaded until the next one replaces it
     else {
-        Mix_HaltMusic();
+        Mix().HaltMusic();
         music_.reset();
     }
 }
 
 void SdlMixerBackend::SetMusicVolume(float volume)
 {
-    Mix_VolumeMusic(static_cast<int>(std::lround(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME)));
+    Mix().VolumeMusic(static_cast<int>(std::lround(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME)));
 }
 
 void SdlMixerBackend::SetMusicPaused(bool paused)
 {
     if (paused)
-        Mix_PauseMusic();
+        Mix().PauseMusic();
     else
-        Mix_ResumeMusic();
+        Mix().ResumeMusic();
 }
 
-bool SdlMixerBackend::musicPlaying() const { return music_ && Mix_PlayingMusic() && !Mix_PausedMusic(); }
+bool SdlMixerBackend::musicPlaying() const { return music_ && Mix().PlayingMusic() && !Mix().PausedMusic(); }
 
 float SdlMixerBackend::limiterReductionDb() const
 {
