@@ -9,6 +9,7 @@
 #include "platform/physics/RigidBody.h"
 #include "flags/StaticVars.h"
 #include "samples/WaypointCircuit.h"
+#include "samples/WaypointProgressTracker.h"
 #include "vehicles/CarController.h"
 #include "vehicles/CollisionForce.h"
 #include "vehicles/DamageIA.h"
@@ -55,6 +56,7 @@ void RaceMeter::Start()
         w.car = car;
         w.drivetrain = car->GetComponent<CarController>();
         w.damage = car->GetComponent<DamageIA>();
+        w.tracker.Reset(car->GetComponent<WaypointProgressTracker>());
         w.lastPosition = car->transform().position();
         if (circuit && !circuit->empty()) w.progress = circuit->ClosestDistance(w.lastPosition);
         auto& recorder = car->AddComponent<PlayerHitRecorder>();
@@ -120,7 +122,12 @@ void RaceMeter::Measure(bool final)
             else ++figures_.selfWrecks;
         }
         if (racing && !final) {
-            if (route) w.progress = circuit->FollowProgress(w.progress, at, 40.f);
+            if (WaypointProgressTracker* t = w.tracker.get(); route && t && t->circuit == circuit && t->isActiveAndEnabled()) {
+                t->Follow();
+                w.progress = t->progressDistance;
+            } else if (route) {
+                w.progress = circuit->FollowProgress(w.progress, at, 40.f);
+            }
             // Standing still while still in the race (not wrecked, not pulled up past the finish).
             const float speed = glm::distance(at, w.lastPosition) / dt;
             if (!w.wrecked && !w.finished && speed < kStillSpeed) {

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/core/Ref.h"
 
 #include <vector>
 
@@ -10,6 +11,7 @@ class CarController;
 class DamageIA;
 class GameObject;
 class WaypointCircuit;
+class WaypointProgressTracker;
 
 // What a race came to between the cars, for the balance figures of a headless
 // result: who was ahead at the end, how often and how hard the player hit the
@@ -53,6 +55,9 @@ private:
         GameObject* car = nullptr;
         CarController* drivetrain = nullptr;
         DamageIA* damage = nullptr;
+        // The car's own progress tracker: its progress is read off it (found once a
+        // step for the whole field) rather than searched for again; gone with a wreck.
+        Ref<WaypointProgressTracker> tracker;
         float progress = 0.f;       // m along the route
         double lastHit = -1e9;      // s of game time of the player's last damaging hit
         double lastContact = -1e9;  // s of game time of the last counted contact
