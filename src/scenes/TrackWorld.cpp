@@ -48,47 +48,62 @@ Vec4 Jitter(Dice& dice, Vec4 c, float amount) { return Vec4(Vec3(c) * dice.Range
 
 // Merged scenery: pieces are added by pose into the cell of the ground they stand
 // in, and each cell becomes one mesh, so repeated props cost one draw call per
-// area and the areas out of view are culled.
+// area and the areas out of view are culled. Where pieces come with a stand-in
+// (worldprops: the same shape without its small detail), the cell also gets a
+// stand-in mesh of them, drawn where that detail would be under two pixels across:
+// far cells cost a fraction of their triangles.
 class Batch {
 public:
     Batch(std::string name, std::shared_ptr<Material> material, bool castShadows = true)
         : name_(std::move(name)), material_(std::move(material)), castShadows_(castShadows) {}
 
-    void Add(const MeshBuilder& piece, Vec3 position, float yawDegrees = 0.f)
+    void Add(const MeshBuilder& piece, Vec3 position, float yawDegrees = 0.f, const MeshBuilder* standIn = nullptr)
     {
-        MeshBuilder& cell = CellAt(position);
-        cell.SetTransform(Pose(position, math::AngleAxis(yawDegrees, math::Up)));
-        cell.Append(piece);
+        Cell& cell = CellAt(position);
+        const Mat4 pose = Pose(position, math::AngleAxis(yawDegrees, math::Up));
+        cell.Append(piece, standIn ? *standIn : piece, pose);
+        cell.hasStandIn |= standIn != nullptr;
     }
     // A piece whose vertices are already in world space.
-    void AddWorld(const MeshBuilder& piece, Vec3 near)
-    {
-        MeshBuilder& cell = CellAt(near);
-        cell.SetTransform(Mat4(1.f));
-        cell.Append(piece);
-    }
+    void AddWorld(const MeshBuilder& piece, Vec3 near) { CellAt(near).Append(piece, piece, Mat4(1.f)); }
     const std::shared_ptr<Material>& material() const { return material_; }
     void Build(Scene& scene, Transform& parent)
     {
         int n = 0;
-        for (auto& [key, builder] : cells_) {
-            if (builder.empty()) continue;
+        for (auto& [key, cell] : cells_) {
+            if (cell.full.empty()) continue;
             GameObject& go = scene.CreateGameObject(name_ + std::to_string(++n), &parent);
-            auto& renderer = go.AddComponent<MeshRenderer>(builder.Build(name_), material_);
+            auto& renderer = go.AddComponent<MeshRenderer>(cell.full.Build(name_), material_);
             renderer.castShadows = castShadows_;
+            if (!cell.hasStandIn) continue;
+            renderer.lodMesh = cell.standIn.Build(name_ + "StandIn");
+            // The mesh's pixels across, compared with, grow with its size as the
+            // detail's do: two pixels for kStandInDetail.
+            renderer.lodPixels = glm::length(renderer.mesh->bounds().size()) * 2.f / worldprops::kStandInDetail;
         }
     }
 
 private:
     static constexpr float kCell = 120.f;  // m
-    MeshBuilder& CellAt(Vec3 p)
+    struct Cell {
+        MeshBuilder full, standIn;
+        bool hasStandIn = false;
+        void Append(const MeshBuilder& piece, const MeshBuilder& simpler, const Mat4& pose)
+        {
+            full.SetTransform(pose);
+            full.Append(piece);
+            standIn.SetTransform(pose);
+            standIn.Append(simpler);
+        }
+    };
+    Cell& CellAt(Vec3 p)
     {
         return cells_[{static_cast<int>(std::floor(p.x / kCell)), static_cast<int>(std::floor(p.z / kCell))}];
     }
     std::string name_;
     std::shared_ptr<Material> material_;
     bool castShadows_;
-    std::map<std::pair<int, int>, MeshBuilder> cells_;
+    std::map<std::pair<int, int>, Cell> cells_;
 };
 
 std::shared_ptr<Material> VertexColoured(ShaderType shader, const char* name, float gloss = 0.1f)
@@ -297,8 +312,11 @@ void BuildDockyard(World& w)
     // Container stacks along the quays.
     const Vec4 boxes[] = {Rgb(0.62f, 0.12f, 0.08f), Rgb(0.1f, 0.28f, 0.58f), Rgb(0.12f, 0.45f, 0.26f),
                           Rgb(0.85f, 0.5f, 0.08f), Rgb(0.7f, 0.7f, 0.68f), Rgb(0.35f, 0.2f, 0.45f)};
-    std::vector<MeshBuilder> containers;
-    for (const Vec4& c : boxes) containers.push_back(worldprops::Container(c));
+    std::vector<MeshBuilder> containers, containerStandIns;
+    for (const Vec4& c : boxes) {
+        containers.push_back(worldprops::Container(c));
+        containerStandIns.push_back(worldprops::Container(c, true));
+    }
     for (float s = 10.f; s < r.length; s += 15.f)
         for (int side : {-1, 1}) {
             if (w.dice.Next() < 0.35f) continue;
@@ -309,8 +327,10 @@ void BuildDockyard(World& w)
                 const Vec3 at = r.Beside(s, side * (start + row * 2.7f)) - Vec3(0.f, 0.25f, 0.f);
                 if (!r.Clear(at, 3.5f)) continue;
                 const int tiers = 1 + w.dice.Pick(3);
-                for (int t = 0; t < tiers; ++t)
-                    w.lit.Add(containers[static_cast<size_t>(w.dice.Pick(6))], at + Vec3(0.f, t * 2.6f, 0.f), Roadside::Heading(f));
+                for (int t = 0; t < tiers; ++t) {
+                    const auto pick = static_cast<size_t>(w.dice.Pick(6));
+                    w.lit.Add(containers[pick], at + Vec3(0.f, t * 2.6f, 0.f), Roadside::Heading(f), &containerStandIns[pick]);
+                }
             }
         }
 
@@ -546,8 +566,11 @@ void BuildScrapyard(World& w)
     // Heaps of crushed cars in faded and rusty colours, and piles of tyres.
     const Vec4 faded[] = {Rgb(0.5f, 0.26f, 0.14f), Rgb(0.3f, 0.36f, 0.45f), Rgb(0.52f, 0.2f, 0.16f),
                           Rgb(0.45f, 0.45f, 0.42f), Rgb(0.3f, 0.4f, 0.28f), Rgb(0.62f, 0.52f, 0.3f)};
-    std::vector<MeshBuilder> wrecks;
-    for (const Vec4& c : faded) wrecks.push_back(worldprops::CrushedCar(c));
+    std::vector<MeshBuilder> wrecks, wreckStandIns;
+    for (const Vec4& c : faded) {
+        wrecks.push_back(worldprops::CrushedCar(c));
+        wreckStandIns.push_back(worldprops::CrushedCar(c, true));
+    }
     for (float s = 8.f; s < r.length; s += 20.f)
         for (int side : {-1, 1}) {
             if (w.dice.Next() < 0.45f) continue;
@@ -559,14 +582,18 @@ void BuildScrapyard(World& w)
                 const float spread = 4.5f - layer * 0.9f;
                 for (int k = 0; k < count; ++k) {
                     const Vec3 off(w.dice.Range(-spread, spread), layer * 0.68f, w.dice.Range(-spread, spread));
-                    w.lit.Add(wrecks[static_cast<size_t>(w.dice.Pick(6))], centre + off, w.dice.Range(0.f, 360.f));
+                    const float yaw = w.dice.Range(0.f, 360.f);  // drawn before the pick, as the heaps were laid out
+                    const auto pick = static_cast<size_t>(w.dice.Pick(6));
+                    w.lit.Add(wrecks[pick], centre + off, yaw, &wreckStandIns[pick]);
                 }
             }
         }
     for (float s = 20.f; s < r.length; s += 33.f) {
         const int side = w.dice.Next() < 0.5f ? -1 : 1;
         const Vec3 at = r.Beside(s, side * (r.edge + w.dice.Range(2.5f, 5.f))) - Vec3(0.f, 0.25f, 0.f);
-        if (r.Clear(at, 2.f)) w.lit.Add(worldprops::TyrePile(10, static_cast<uint32_t>(s)), at, w.dice.Range(0.f, 360.f));
+        if (!r.Clear(at, 2.f)) continue;
+        const MeshBuilder standIn = worldprops::TyrePile(10, static_cast<uint32_t>(s), true);
+        w.lit.Add(worldprops::TyrePile(10, static_cast<uint32_t>(s)), at, w.dice.Range(0.f, 360.f), &standIn);
     }
 
     // Cranes with magnets, a rusty fence along the yard's edge.

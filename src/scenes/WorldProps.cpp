@@ -45,7 +45,7 @@ void Beam(MeshBuilder& b, Vec3 from, Vec3 to, float thickness)
 
 }  // namespace
 
-MeshBuilder Container(Vec4 color)
+MeshBuilder Container(Vec4 color, bool standIn)
 {
     MeshBuilder b;
     const float w = 2.44f, h = 2.6f, l = 6.1f;
@@ -53,7 +53,7 @@ MeshBuilder Container(Vec4 color)
     Block(b, Vec3(0.f), Vec3(w, h, l));
     // Ribs down the long sides and a darker frame at the ends.
     b.color = Shade(color, 0.78f);
-    for (int i = 1; i < 6; ++i) {
+    for (int i = 1; i < 6 && !standIn; ++i) {
         const float z = -l * 0.5f + l * static_cast<float>(i) / 6.f;
         for (float side : {-1.f, 1.f}) Block(b, Vec3(side * (w * 0.5f + 0.02f), 0.1f, z), Vec3(0.05f, h - 0.2f, 0.35f));
     }
@@ -207,19 +207,20 @@ MeshBuilder NeonSign(float width, float height, Vec4 color)
     return b;
 }
 
-MeshBuilder CrushedCar(Vec4 color)
+MeshBuilder CrushedCar(Vec4 color, bool standIn)
 {
     MeshBuilder b;
     b.color = color;
     b.AddBox(Vec3(0.f, 0.3f, 0.f), Vec3(1.8f, 0.6f, 4.f));
     b.color = Shade(color, 0.55f);
     b.AddBox(Vec3(0.08f, 0.72f, -0.2f), Vec3(1.4f, 0.24f, 1.9f));  // the squashed cabin
+    if (standIn) return b;  // the wheels stand out of the body by 5 cm
     b.color = kRubber;
     for (float z : {-1.3f, 1.3f}) b.AddBox(Vec3(0.f, 0.24f, z), Vec3(1.9f, 0.48f, 0.6f));  // wheels, flattened too
     return b;
 }
 
-MeshBuilder TyrePile(int tyres, uint32_t seed)
+MeshBuilder TyrePile(int tyres, uint32_t seed, bool standIn)
 {
     MeshBuilder b;
     b.color = kRubber;
@@ -230,7 +231,10 @@ MeshBuilder TyrePile(int tyres, uint32_t seed)
         const Mat4 saved = b.transform();
         b.SetTransform(saved * Pose(Vec3(std::cos(a) * r, y, std::sin(a) * r),
                                     math::Euler(Hash(seed, static_cast<uint32_t>(i + 90)) * 40.f - 20.f, a * 57.f, 0.f)));
-        b.AddLathe(Vec3(0.f, -0.13f, 0.f), math::Up, {{0.22f, 0.f}, {0.38f, 0.f}, {0.38f, 0.26f}, {0.22f, 0.26f}, {0.22f, 0.f}}, 8);
+        if (standIn)  // the outside and the top, round in five
+            b.AddLathe(Vec3(0.f, -0.13f, 0.f), math::Up, {{0.38f, 0.f}, {0.38f, 0.26f}, {0.22f, 0.26f}}, 5);
+        else
+            b.AddLathe(Vec3(0.f, -0.13f, 0.f), math::Up, {{0.22f, 0.f}, {0.38f, 0.f}, {0.38f, 0.26f}, {0.22f, 0.26f}, {0.22f, 0.f}}, 8);
         b.SetTransform(saved);
     }
     return b;
