@@ -1,6 +1,7 @@
 #include "hud/MiniMapCamera.h"
 
 #include "platform/core/Scene.h"
+#include "platform/render/Screen.h"
 
 namespace wl {
 
@@ -12,7 +13,7 @@ void MiniMapCamera::Start()
 
 void MiniMapCamera::Update()
 {
-    if (!target) return;
+    if (!target || !Screen::seen()) return;  // the minimap's view only
     const Vec3 car = target->position();
     transform().SetPosition({car.x, Height, car.z});
     transform().SetRotation(math::Euler(rotation, target->eulerAngles().y, 0.f));

@@ -6,6 +6,7 @@
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/render/Screen.h"
 #include "race/CarSpawn.h"
 #include "vehicles/WheelVehicle.h"
 
@@ -47,6 +48,7 @@ void VehicleCameraController::OnDisable()
 
 void VehicleCameraController::LateUpdate()
 {
+    if (!Screen::seen()) return;  // the view only: nobody watches a headless race
     if (target != m_prevTarget) {
         AdquireTarget();
         m_prevTarget = target;

@@ -1,5 +1,6 @@
 #include "samples/CarAudio.h"
 
+#include "platform/audio/AudioBackend.h"
 #include "platform/audio/AudioClips.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/BuiltinSounds.h"
@@ -119,7 +120,7 @@ void CarAudio::Apply()
 
 void CarAudio::LateUpdate()
 {
-    if (!low || !high || !load) return;
+    if (!low || !high || !load || !AudioBackend::Current().heard()) return;  // engine sound only: nobody listens
     float revs = 0.f;
     Read(revs, accel_);
     const float dt = Time::unscaledDeltaTime();
