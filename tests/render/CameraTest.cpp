@@ -2,6 +2,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
+#include "platform/render/RenderPasses.h"
 #include "platform/render/Screen.h"
 #include "support/TestSupport.h"
 
@@ -98,4 +99,22 @@ TEST_F(CameraFixture, MainIsTheFirstEnabledCameraTaggedMainCamera)
     main.SetEnabled(false);
     EXPECT_EQ(Camera::main(scene), nullptr);
     (void)other;
+}
+
+// The fog hides a mesh only where it is fog colour with fogged ground behind it:
+// wholly beyond the fog's end and below the eye.
+TEST(FogCut, HidesOnlyWhatLiesWhollyBeyondTheFogAndBelowTheEye)
+{
+    const render::FogCut fog{Vec3(0.f, 5.f, 0.f), 450.f};
+    struct Case {
+        Vec3 centre;
+        float radius, top;
+        bool hidden;
+    } cases[] = {
+        {{0.f, 1.f, 600.f}, 20.f, 3.f, true},    // far and low
+        {{0.f, 1.f, 460.f}, 20.f, 3.f, false},   // its near edge inside the fog's end
+        {{0.f, 1.f, 600.f}, 20.f, 8.f, false},   // rises above the eye: sky behind its top
+        {{0.f, 1.f, 100.f}, 5.f, 3.f, false},    // near
+    };
+    for (const Case& c : cases) EXPECT_EQ(fog.Hides(c.centre, c.radius, c.top), c.hidden) << c.centre.z << " " << c.top;
 }

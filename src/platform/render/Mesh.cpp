@@ -66,7 +66,7 @@ uint64_t Morton(uint32_t x, uint32_t z)
 
 MeshSection SectionAround(uint32_t first, uint32_t count, Vec3 lo, Vec3 hi)
 {
-    return {first, count, (lo + hi) * 0.5f, glm::length(hi - lo) * 0.5f};
+    return {first, count, (lo + hi) * 0.5f, glm::length(hi - lo) * 0.5f, hi.y};
 }
 
 }  // namespace

@@ -31,6 +31,7 @@ struct MeshSection {
     uint32_t indexCount = 0;
     Vec3 centre{0.f};         // a sphere round the section's triangles, in the mesh's space
     float radius = 0.f;
+    float top = 0.f;  // the highest point of its triangles (y, in the mesh's space)
 };
 
 // Triangles (three indices each) over a vertex list, drawn with one material.

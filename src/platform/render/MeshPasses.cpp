@@ -95,6 +95,7 @@ MeshDrawer::MeshDrawer(const View& view, const RenderSettings& settings, const L
 {
     for (const Light* l : view.pointLights)
         lamps_.push_back({l->transform().position(), std::max(l->range, 0.01f), l->color * l->intensity});
+    if (settings.fog) fog_ = FogCut{view.position, settings.fogEndDistance};
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glFrontFace(GL_CW);
@@ -250,8 +251,13 @@ void MeshDrawer::Draw(Mesh& mesh, const Material& mat, const Mat4& model, bool r
     p->Set("uModel", model);
     p->Set("uNormalMatrix", NormalMatrix(model));
     if (!mesh.BindForDraw(!mat.transparent())) return;
-    const DrawnSections drawn = DrawSections(mesh, model, view_.planes);
+    const DrawnSections drawn = DrawSections(mesh, model, view_.planes, fog_ && !mat.transparent() ? &*fog_ : nullptr);
     Count(drawn.triangles, drawn.calls);
+}
+
+bool MeshDrawer::FogHides(const Material& mat, const Bounds& bounds) const
+{
+    return fog_ && !mat.transparent() && fog_->Hides(bounds.center(), glm::length(bounds.size()) * 0.5f, bounds.max.y);
 }
 
 void MeshDrawer::Count(size_t triangles, int calls)
@@ -283,7 +289,7 @@ void DrawOpaque(const FrameContents& frame, const View& view, MeshDrawer& drawer
     std::vector<Opaque> opaque;
     Bounds bounds;
     for (MeshRenderer* m : frame.meshes) {
-        if (m->material->transparent() || !InView(view, *m, bounds)) continue;
+        if (m->material->transparent() || !InView(view, *m, bounds) || drawer.FogHides(*m->material, bounds)) continue;
         const float radius = glm::length(bounds.size()) * 0.5f;
         const bool small = m->lodMesh && view.PixelsAcross(bounds.center(), radius) < m->lodPixels;
         opaque.push_back({m, small ? m->lodMesh.get() : m->mesh.get(), bounds,

@@ -142,7 +142,7 @@ bool SphereVisible(const Planes& planes, Vec3 centre, float radius)
     return true;
 }
 
-DrawnSections DrawSections(const Mesh& mesh, const Mat4& model, const Planes& planes)
+DrawnSections DrawSections(const Mesh& mesh, const Mat4& model, const Planes& planes, const FogCut* fog)
 {
     DrawnSections drawn;
     const std::vector<MeshSection>& sections = mesh.sections();
@@ -158,8 +158,10 @@ DrawnSections DrawSections(const Mesh& mesh, const Mat4& model, const Planes& pl
     }
     const float scale = std::sqrt(std::max({glm::dot(Vec3(model[0]), Vec3(model[0])), glm::dot(Vec3(model[1]), Vec3(model[1])),
                                             glm::dot(Vec3(model[2]), Vec3(model[2]))}));
+    if (fog && model != Mat4(1.f)) fog = nullptr;
     uint32_t runStart = 0, runCount = 0;
     for (const MeshSection& s : sections) {
+        if (fog && fog->Hides(s.centre, s.radius, s.top)) continue;
         if (!SphereVisible(planes, Vec3(model * Vec4(s.centre, 1.f)), s.radius * scale)) continue;
         if (runCount > 0 && runStart + runCount == s.firstIndex) {
             runCount += s.indexCount;

@@ -14,6 +14,7 @@
 #include "platform/render/Texture.h"
 
 #include <array>
+#include <optional>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -93,13 +94,26 @@ using Planes = std::array<Vec4, 6>;
 Planes FrustumPlanes(const Mat4& viewProj);
 bool SphereVisible(const Planes& planes, Vec3 centre, float radius);
 
+// Where fog hides opaque meshes: wholly beyond `end` m from `eye` and below its
+// height, a mesh is fog colour, as the fogged ground or water behind it is.
+struct FogCut {
+    Vec3 eye{0.f};
+    float end = INFINITY;
+    bool Hides(Vec3 centre, float radius, float top) const
+    {
+        return top < eye.y && glm::distance(centre, eye) - radius > end;
+    }
+};
+
 // Draws a bound mesh: the sections whose spheres (after `model`) are in view,
-// those that follow one another in one call; a mesh of one section whole.
+// those that follow one another in one call; a mesh of one section whole. With
+// `fog`, the sections of a mesh laid out in world space (an identity `model`)
+// that the fog hides are skipped.
 struct DrawnSections {
     int calls = 0;
     size_t triangles = 0;
 };
-DrawnSections DrawSections(const Mesh& mesh, const Mat4& model, const Planes& planes);
+DrawnSections DrawSections(const Mesh& mesh, const Mat4& model, const Planes& planes, const FogCut* fog = nullptr);
 
 // What the scene holds this frame, gathered once for every camera.
 struct FrameContents {
@@ -174,6 +188,9 @@ public:
     void Count(size_t triangles, int calls = 1);
     // Another program was put in use between draws (the sky).
     void ProgramUsedElsewhere() { current_ = nullptr; }
+    // Whether the fog hides a mesh of the material within `bounds` (world space):
+    // an opaque one drawn in fog colour, with fogged ground behind it.
+    bool FogHides(const Material& material, const Bounds& bounds) const;
 
     GpuCache& gpu() { return gpu_; }
 
@@ -195,6 +212,7 @@ private:
     const RenderSettings& settings_;
     const Light* sun_;
     RenderStats& stats_;
+    std::optional<FogCut> fog_;  // with the picture's fog on
     ShaderProgram* current_ = nullptr;
     std::unordered_set<const ShaderProgram*> primed_;           // have this picture's uniforms
     std::unordered_map<const ShaderProgram*, uint32_t> lampMasks_;  // the lamps each lit program has now
