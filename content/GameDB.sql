@@ -92,11 +92,11 @@ INSERT INTO users (Id, Credits) VALUES (1, 0);
 --   6  Nightfang      locked
 INSERT INTO cars (Id, Name, Cost, Bought) VALUES
     (1, 'Rustler',          0, 1),
-    (2, 'Hornet',       12500, 0),
-    (3, 'Juggernaut',   14000, 0),
-    (4, 'Ironclad GT',  22500, 2),
-    (5, 'Viper Strike', 25000, 2),
-    (6, 'Nightfang',    27500, 2);
+    (2, 'Hornet',       15000, 0),
+    (3, 'Juggernaut',   17000, 0),
+    (4, 'Ironclad GT',  24000, 2),
+    (5, 'Viper Strike', 27000, 2),
+    (6, 'Nightfang',    30000, 2);
 
 -- Tracks, in drop-down order; each has its own race scene.
 --   Id Name              Bought
@@ -106,8 +106,8 @@ INSERT INTO cars (Id, Name, Cost, Bought) VALUES
 --   4  Scrapyard Sprint  no      tight turns between wreck stacks
 INSERT INTO tracks (Id, Name, Bought, Cost) VALUES
     (1, 'Dockyard Loop',    1,     0),
-    (2, 'Quarry Run',       0, 12000),
-    (3, 'Neon Overpass',    0, 20000),
-    (4, 'Scrapyard Sprint', 0, 24000);
+    (2, 'Quarry Run',       0, 13600),
+    (3, 'Neon Overpass',    0, 19500),
+    (4, 'Scrapyard Sprint', 0, 23000);
 
 COMMIT;
