@@ -116,6 +116,23 @@ TEST_F(KeyboardButtonsTest, StickAndTriggersPressPastTheirThresholdWithoutFlicke
     EXPECT_FALSE(Held("btnBrake"));
 }
 
+// With every input at rest (nothing held, no key fed) the frame is skipped; an axis
+// latched past its threshold must still see its 0 there, as a full frame would.
+TEST_F(KeyboardButtonsTest, AnAxisBackAtRestUnlatchesWhileNothingIsHeld)
+{
+    buttons["btnLeft"]->gameObject().SetActive(false);
+    run.Step();
+    Axis("leftx", -0.6f);  // past the threshold, but the button can't be pressed
+    ASSERT_FALSE(Held("btnLeft"));
+    Axis("leftx", 0.f);
+    buttons["btnLeft"]->gameObject().SetActive(true);
+    run.Step();
+    Axis("leftx", -0.45f);  // inside the hysteresis band: a fresh press needs 0.5
+    EXPECT_FALSE(Held("btnLeft"));
+    Axis("leftx", -0.6f);
+    EXPECT_TRUE(Held("btnLeft"));
+}
+
 TEST_F(KeyboardButtonsTest, HiddenOrDisabledButtonIsLetGoAndPressedAgainWhenBack)
 {
     Key("w", true);

@@ -210,6 +210,13 @@ std::vector<Touch> Input::touches()
 }
 
 std::string Input::inputString() { return S().text.Get(); }
+bool Input::keysOrAxesFed()
+{
+    const State& s = S();
+    const auto offZero = [](const auto& axis) { return axis.second != 0.f; };
+    return !s.keys.empty() || std::any_of(s.gamepadAxes.begin(), s.gamepadAxes.end(), offZero) ||
+           std::any_of(s.scriptedAxes.begin(), s.scriptedAxes.end(), offZero);
+}
 Vec2 Input::screenSize() { return S().screenSize; }
 
 void Input::SetKey(std::string_view name, bool down)

@@ -61,6 +61,10 @@ public:
     static std::vector<Touch> touches();
 
     static std::string inputString();   // text typed this frame (UTF-8)
+    // Whether any key or mouse button has been fed in this context, or an axis stands
+    // off 0 (a gamepad's or a script's). Until then no key reads held and every set-up
+    // axis reads 0.
+    static bool keysOrAxesFed();
     static Vec2 screenSize();           // pixels
 
     // Feeding (event pump or script).

@@ -34,6 +34,12 @@ Button* KeyboardButtons::UsableButton(std::string_view name) const
 
 void KeyboardButtons::Update()
 {
+    // Until a key or an axis is fed (never, in a headless race) none can hold a button,
+    // and with none held there is nothing to let go either; the axes' latches see 0.
+    if (!Input::keysOrAxesFed() && std::none_of(holding_.begin(), holding_.end(), [](const auto& h) { return h.second; })) {
+        for (auto& [index, latched] : axisLatched_) latched = latched && 0.f > std::fabs(holds[index].threshold) - AxisHysteresis;
+        return;
+    }
     UISystem& ui = UIOf(scene());
     const bool typing = ui.focusedInputField() != nullptr;
 
