@@ -342,16 +342,15 @@ void PlayerAutopilot::Drive(float dt)
     if (!circuit->closed() && progress_ > circuit->length() - 5.f) target = 0.f;
     const bool accelerate = speed < target - 0.3f;
     const bool brake = speed > target + 1.2f;
+    Want(Throttle, accelerate);
+    Want(Brake, brake && !accelerate);
     if (ram) {
-        // Into it, as hard as the car goes.
-        Want(Throttle, true);
-        Want(Brake, false);
-        Want(Boost, vehicle->boost > 0.5f);
+        // Into it with the boost, but no faster than the bends ahead allow: a rammer
+        // still drives within its limits, so it brakes for a bend it follows a car into.
+        Want(Boost, accelerate && vehicle->boost > 0.5f);
         Want(Handbrake, false);
         return;
     }
-    Want(Throttle, accelerate);
-    Want(Brake, brake && !accelerate);
     // Boost on the way out of bends and on straights, while the car points along the
     // road; a more careful player only where the road ahead runs straight.
     bool boost = accelerate && std::fabs(wanted) < 4.f && speed < target - 4.f && vehicle->boost > 0.5f;

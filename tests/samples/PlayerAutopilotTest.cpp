@@ -1,6 +1,6 @@
 // The player's autopilot on real race scenes: it drives only through the driving
 // buttons, steers round what lies on its line, rams only cars ahead of it in the
-// race, and without it the car stays put.
+// race and still brakes for the bends while it does, and without it the car stays put.
 #include "scenes/RaceEnvironment.h"
 
 #include "flags/StaticVars.h"
@@ -142,6 +142,50 @@ TEST(PlayerAutopilot, ARammerGoesOnlyForACarAheadOfItInTheRace)
         const Transform* target = autopilot.RamTarget(race.car->transform(), s);
         EXPECT_EQ(target != nullptr, c.rammed);
     }
+}
+
+TEST(PlayerAutopilot, ARammerFollowingACarIntoAHairpinBrakesForIt)
+{
+    // Fast down a straight with a car just ahead of it and a hairpin coming up: it
+    // goes for the car but keeps to its limits, off the throttle and on the brake.
+    test::RaceEnvironment env;
+    TrackDefinition hairpin = StraightWithABox();
+    hairpin.obstacles.clear();
+    hairpin.centreLine = {{Vec3(0.f, 0.f, 0.f)}, {Vec3(0.f, 0.f, 150.f)}, {Vec3(15.f, 0.f, 162.f)},
+                          {Vec3(30.f, 0.f, 150.f)}, {Vec3(30.f, 0.f, 0.f)}};
+    hairpin.spawn = {80.f, 0.f};
+    hairpin.grid = {{20.f, 3.f}};
+    hairpin.finish.s = 300.f;
+    Race race(hairpin, true, 1);
+    ASSERT_EQ(race.built.opponentCars.size(), 1u);
+    PlayerAutopilot& autopilot = *race.built.autopilot;
+    autopilot.profile = DriverProfile::Rammer();
+    autopilot.Start();  // the speed plan at the rammer's limits
+    const WaypointCircuit& route = *race.built.circuit;
+    auto* opponent = race.built.opponentCars[0]->GetComponent<RigidBody>();
+    opponent->SetIsKinematic(true);
+    auto* player = race.car->GetComponent<RigidBody>();
+    while (!StaticVars::start) race.run.Step();
+
+    const float s = 95.f, speed = 28.f;  // m, m/s
+    ASSERT_LT(autopilot.PlannedSpeed(s + 10.f), speed - 5.f) << "no bend to brake for";
+    player->SetPosition(route.GetPlacement(s, 0.f) + Vec3(0.f, 0.4f, 0.f));
+    player->SetVelocity(route.GetRouteDirection(s) * speed);
+    bool rammed = false, braked = false, throttleHeld = false;
+    for (int frame = 0; frame < 50; ++frame) {  // 1 s
+        // The car ahead stays 12 m in front of it.
+        const float ahead = route.ClosestDistance(race.car->transform().position(), s + 25.f, 40.f) + 12.f;
+        opponent->SetPosition(route.GetPlacement(ahead, 0.f) + Vec3(0.f, 0.4f, 0.f));
+        opponent->SetRotation(math::LookRotation(route.GetRouteDirection(ahead)));
+        race.run.Step();
+        if (frame < 15) continue;  // past the rammer's lag
+        rammed = rammed || autopilot.RamTarget(race.car->transform(), autopilot.progress()) != nullptr;
+        braked = braked || race.Button("btnBrake")->GetBtnIsDown();
+        throttleHeld = throttleHeld || race.Button("btnThrottle")->GetBtnIsDown();
+    }
+    EXPECT_TRUE(rammed) << "the car ahead was not its target";
+    EXPECT_TRUE(braked);
+    EXPECT_FALSE(throttleHeld);
 }
 
 }  // namespace
