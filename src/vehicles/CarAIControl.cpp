@@ -143,6 +143,7 @@ CarAIControl::RayResult CarAIControl::Cast(Vec3 from, Vec3 direction, float leng
     if (!Physics::Raycast(scene(), from, direction, hit, length, Physics::DefaultRaycastLayers)) return result;
     result.hit = true;
     result.normal = hit.normal;
+    result.point = hit.point;
     result.counted = hit.collider && hit.collider->CompareTag("Obstacle");
     if (result.counted) {
         avoiding = true;
@@ -175,15 +176,18 @@ void CarAIControl::Sensors()
         if (Cast(rightPoint, angled, reach.length).counted) m = -reach.angledWeight;
     }
     // Left: the same on the other side, adding to the right's verdict.
-    if (RayResult l = Cast(leftPoint, forward, reach.length); l.hit) {
-        if (l.counted) m += 1.f;
+    const RayResult leftAhead = Cast(leftPoint, forward, reach.length);
+    if (leftAhead.hit) {
+        if (leftAhead.counted) m += 1.f;
     } else {
         const Vec3 angled = math::AngleAxis(-frontSensorAngle, up) * forward;
         if (Cast(leftPoint, angled, reach.length).counted) m += reach.angledWeight;
     }
-    // Undecided: one more look straight ahead, and turn away from the face it sees.
-    if (m == 0.f) {
-        if (RayResult c = Cast(leftPoint, forward, reach.length); c.counted) m = c.normal.x < 0.f ? -1.f : 1.f;
+    // Undecided: one more look straight ahead, and turn away from the face it sees. It
+    // is the left ray's look again in an unchanged world, so that one's answer is taken.
+    if (m == 0.f && leftAhead.counted) {
+        debugLines.push_back({leftPoint, leftAhead.point});
+        m = leftAhead.normal.x < 0.f ? -1.f : 1.f;
     }
     if (avoiding) steerObstacle = m;
 }

@@ -95,6 +95,7 @@ private:
         bool hit = false;
         bool counted = false;
         Vec3 normal{0.f};
+        Vec3 point{0.f};
     };
     RayResult Cast(Vec3 from, Vec3 direction, float length);
 };
