@@ -92,11 +92,11 @@ INSERT INTO users (Id, Credits) VALUES (1, 0);
 --   6  Nightfang      locked
 INSERT INTO cars (Id, Name, Cost, Bought) VALUES
     (1, 'Rustler',          0, 1),
-    (2, 'Hornet',       15000, 0),
-    (3, 'Juggernaut',   17000, 0),
-    (4, 'Ironclad GT',  24000, 2),
-    (5, 'Viper Strike', 27000, 2),
-    (6, 'Nightfang',    30000, 2);
+    (2, 'Hornet',       19000, 0),
+    (3, 'Juggernaut',   21000, 0),
+    (4, 'Ironclad GT',  30000, 2),
+    (5, 'Viper Strike', 34000, 2),
+    (6, 'Nightfang',    37500, 2);
 
 -- Tracks, in drop-down order; each has its own race scene.
 --   Id Name              Bought
@@ -107,7 +107,7 @@ INSERT INTO cars (Id, Name, Cost, Bought) VALUES
 INSERT INTO tracks (Id, Name, Bought, Cost) VALUES
     (1, 'Dockyard Loop',    1,     0),
     (2, 'Quarry Run',       0, 13600),
-    (3, 'Neon Overpass',    0, 19500),
-    (4, 'Scrapyard Sprint', 0, 23000);
+    (3, 'Neon Overpass',    0, 24500),
+    (4, 'Scrapyard Sprint', 0, 29000);
 
 COMMIT;
